@@ -192,10 +192,9 @@ void Board::ShuffleColors(std::vector<int>& colors) {
     }
 }
 
-std::array<float, 3> Board::GetRestingPoint(const Cell* cell) const {
-    std::array<float, 3> c = cell->GetCentre();
-    return {c[0] + cellBox.centre[0], c[1] + cellBox.centre[1],
-            c[2] + cellBox.centre[2] + cellBox.halfSize[2]};
+VarnelEngine::Vector3 Board::GetRestingPoint(const Cell* cell) const {
+    return cell->GetCentre() + cellBox.centre +
+           VarnelEngine::Vector3(0.0f, 0.0f, cellBox.halfSize.z);
 }
 
 bool Board::SameColor(const Cell* a, const Cell* b) const {

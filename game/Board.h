@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/Vector3.h"
 #include "game/BoardFile.h"
 #include "game/Bonus.h"
 #include "game/Cell.h"
@@ -45,8 +46,8 @@ struct DestroyedCell {
 // Single-cell model box placed at a cell: centre offset from the cell's centre and half
 // height; a butterfly rests on top of it.
 struct CellBox {
-    std::array<float, 3> centre{0.0f, 0.0f, 0.0f};
-    std::array<float, 3> halfSize{10.0f, 10.0f, 2.0f};
+    VarnelEngine::Vector3 centre{0.0f, 0.0f, 0.0f};
+    VarnelEngine::Vector3 halfSize{10.0f, 10.0f, 2.0f};
 };
 
 // Counters for tools that judge a level's pace.
@@ -101,7 +102,7 @@ public:
     void ShowTip(int pair);
 
     // Where a butterfly sits on the cell.
-    std::array<float, 3> GetRestingPoint(const Cell* cell) const;
+    VarnelEngine::Vector3 GetRestingPoint(const Cell* cell) const;
     const CellBox& GetCellBox() const { return cellBox; }
 
     const std::vector<std::unique_ptr<Cell>>& GetCells() const { return cells; }

@@ -10,16 +10,12 @@ Cell::Cell(const CellRecord& record, std::uint32_t index)
       blocked(record.blocked),
       x(record.x),
       y(record.y),
-      position(record.position),
+      position(record.position[0], record.position[1], record.position[2]),
       rotation(record.rotation),
-      offset(record.offset),
+      offset(record.offset[0], record.offset[1], record.offset[2]),
       trailing(record.trailing),
       index(index) {
     RebuildLook();
-}
-
-std::array<float, 3> Cell::GetCentre() const {
-    return {position[0] + offset[0], position[1] + offset[1], position[2] + offset[2]};
 }
 
 void Cell::SetType(CellType value) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render/Vector3.h"
 #include "game/BoardFile.h"
 
 namespace Dewdrop {
@@ -22,10 +23,10 @@ public:
     std::uint32_t GetX() const { return x; }
     std::uint32_t GetY() const { return y; }
     std::uint32_t GetIndex() const { return index; }
-    const std::array<float, 3>& GetPosition() const { return position; }
-    const std::array<float, 3>& GetOffset() const { return offset; }
+    const VarnelEngine::Vector3& GetPosition() const { return position; }
+    const VarnelEngine::Vector3& GetOffset() const { return offset; }
     // position + offset: where the cell sits in the board's space.
-    std::array<float, 3> GetCentre() const;
+    VarnelEngine::Vector3 GetCentre() const { return position + offset; }
 
     void SetType(CellType value);
     void SetClosed(bool value);
@@ -51,9 +52,9 @@ private:
     bool blocked;
     std::uint32_t x;
     std::uint32_t y;
-    std::array<float, 3> position;
+    VarnelEngine::Vector3 position;
     std::array<float, 4> rotation;
-    std::array<float, 3> offset;
+    VarnelEngine::Vector3 offset;
     std::array<float, 3> trailing;
     std::uint32_t index;
     std::string textureName;

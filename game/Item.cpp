@@ -54,19 +54,18 @@ void Item::AdvanceClip(float dt) {
 }
 
 Item::Point Item::Raised(float extra) const {
-    return {resting[0], resting[1], resting[2] + hoverHeight + extra};
+    return resting + Point(0.0f, 0.0f, hoverHeight + extra);
 }
 
 bool Item::MoveToward(const Point& goal, float moveSpeed, float dt) {
-    float d[3] = {goal[0] - position[0], goal[1] - position[1], goal[2] - position[2]};
-    float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    Point d = goal - position;
+    float length = d.Length();
     float step = moveSpeed * dt;
     if (length <= step) {
         position = goal;
         return true;
     }
-    for (int i = 0; i < 3; ++i)
-        position[i] += d[i] / length * step;
+    position += d * (step / length);
     return false;
 }
 
@@ -82,8 +81,7 @@ void Item::Appear(const Point& restingPoint) {
     alpha = 0.0f;
     PlayClip(0, true, 60.0f, true);
     heading = 2.0f * kPi * RandomUnit();
-    position = {resting[0] + 100.0f * std::cos(heading), resting[1] + 100.0f * std::sin(heading),
-                resting[2] + 100.0f};
+    position = resting + Point(100.0f * std::cos(heading), 100.0f * std::sin(heading), 100.0f);
     motion = FlyingIn;
     timer = 0.0f;
     active = true;
@@ -98,10 +96,8 @@ void Item::FlyAway() {
         return;
     }
     PlayClip(0, true, 60.0f, true);
-    float away[3] = {100.0f * std::cos(heading + kPi), 100.0f * std::sin(heading + kPi), 50.0f};
-    float length = std::sqrt(away[0] * away[0] + away[1] * away[1] + away[2] * away[2]);
-    for (int i = 0; i < 3; ++i)
-        awayTarget[i] = position[i] + 400.0f * away[i] / length;
+    Point away(100.0f * std::cos(heading + kPi), 100.0f * std::sin(heading + kPi), 50.0f);
+    awayTarget = position + away.Normalized() * 400.0f;
     motion = FlyingAway;
     timer = 0.0f;
 }
@@ -113,8 +109,8 @@ void Item::StartHop() {
 
 void Item::StartExchange(const Point& newRestingPoint) {
     exchangeTarget = newRestingPoint;
-    float dx = exchangeTarget[0] - position[0];
-    float dy = exchangeTarget[1] - position[1];
+    float dx = exchangeTarget.x - position.x;
+    float dy = exchangeTarget.y - position.y;
     float ax = std::fabs(dx), ay = std::fabs(dy);
     if (ay / 2.0f < ax && ax / 2.0f < ay) {
         if (dx > 0.0f) {
@@ -195,7 +191,7 @@ void Item::Update(float dt) {
             }
             break;
         case Cross: {
-            Point goal = {resting[0] + 0.0f, resting[1] + 0.0f, position[2]};
+            Point goal(resting.x, resting.y, position.z);
             if (MoveToward(goal, 100.0f, dt)) {
                 motion = Idle;
                 if (turnAfterLanding)

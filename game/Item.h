@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include "engine/render/Vector3.h"
 
 namespace Dewdrop {
 
@@ -10,7 +10,7 @@ class Bonus;
 // like the model's animation control would, so the rules can wait for "settled" headless.
 class Item {
 public:
-    using Point = std::array<float, 3>;
+    using Point = VarnelEngine::Vector3;
 
     enum Motion : int {
         Idle = 0,
@@ -78,10 +78,10 @@ private:
     Motion motion = Idle;
     float heading = 0.0f;
     float targetHeading = 0.0f;
-    Point resting{};
-    Point position{};
-    Point exchangeTarget{};
-    Point awayTarget{};
+    Point resting;
+    Point position;
+    Point exchangeTarget;
+    Point awayTarget;
     bool turnAfterLanding = false;
     float timer = 0.0f;
     float idleTimer = 0.0f;
