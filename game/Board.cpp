@@ -1,6 +1,8 @@
 #include "game/Board.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/kernel/MessageManager.h"
@@ -195,6 +197,45 @@ void Board::ShuffleColors(std::vector<int>& colors) {
 VarnelEngine::Vector3 Board::GetRestingPoint(const Cell* cell) const {
     return cell->GetCentre() + cellBox.centre +
            VarnelEngine::Vector3(0.0f, 0.0f, cellBox.halfSize.z);
+}
+
+Cell* Board::PickCell(const VarnelEngine::Vector3& nearPoint,
+                      const VarnelEngine::Vector3& farPoint) const {
+    const VarnelEngine::Vector3 direction = farPoint - nearPoint;
+    const float origin[3] = {nearPoint.x, nearPoint.y, nearPoint.z};
+    const float dir[3] = {direction.x, direction.y, direction.z};
+    const float half[3] = {cellBox.halfSize.x, cellBox.halfSize.y, cellBox.halfSize.z};
+    Cell* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const auto& cell : cells) {
+        VarnelEngine::Vector3 c = cell->GetCentre() + cellBox.centre;
+        const float centre[3] = {c.x, c.y, c.z};
+        // Slab test of the ray against the cell's axis-aligned box.
+        float enter = 0.0f, leave = std::numeric_limits<float>::max();
+        bool hit = true;
+        for (int axis = 0; axis < 3 && hit; ++axis) {
+            float low = centre[axis] - half[axis], high = centre[axis] + half[axis];
+            if (std::fabs(dir[axis]) < 1e-12f) {
+                hit = origin[axis] >= low && origin[axis] <= high;
+                continue;
+            }
+            float t0 = (low - origin[axis]) / dir[axis];
+            float t1 = (high - origin[axis]) / dir[axis];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            hit = enter <= leave;
+        }
+        if (!hit)
+            continue;
+        float distance = enter * direction.Length();
+        if (!best || distance < bestDistance) {
+            best = cell.get();
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 bool Board::SameColor(const Cell* a, const Cell* b) const {

@@ -101,6 +101,9 @@ public:
     void FindTips();
     void ShowTip(int pair);
 
+    // The cell whose picking box the ray from nearPoint toward farPoint hits first, or none.
+    Cell* PickCell(const VarnelEngine::Vector3& nearPoint,
+                   const VarnelEngine::Vector3& farPoint) const;
     // Where a butterfly sits on the cell.
     VarnelEngine::Vector3 GetRestingPoint(const Cell* cell) const;
     const CellBox& GetCellBox() const { return cellBox; }

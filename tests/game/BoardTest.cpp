@@ -488,3 +488,18 @@ TEST(Board, CompletionWinsOverFailureInTheSameStep) {
     h.Settle(2.5f);
     EXPECT_FALSE(h.items.AnyActive());
 }
+
+TEST(Board, PickingTakesTheNearestBoxOnTheRay) {
+    Harness h(MakeLayout(Rectangle(4, 8)));
+    Cell* target = h.At(2, 4);
+    VarnelEngine::Vector3 c = target->GetCentre();
+    EXPECT_EQ(h.board->PickCell(c + VarnelEngine::Vector3(1, 1, 100),
+                                c + VarnelEngine::Vector3(1, 1, -100)),
+              target);
+    EXPECT_EQ(h.board->PickCell({-500, -500, 100}, {-500, -500, -100}), nullptr);
+    // A slanted ray through two boxes picks the one it enters first.
+    Cell* other = h.At(3, 5);
+    VarnelEngine::Vector3 o = other->GetCentre();
+    EXPECT_EQ(h.board->PickCell(c - (o - c) * 0.5f, o), target);
+    EXPECT_EQ(h.board->PickCell(o + (o - c) * 0.5f, c), other);
+}
