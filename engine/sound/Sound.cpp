@@ -11,7 +11,7 @@ Sound::Sound(MessageManager* messageManager, SoundBufferManager* bufferManager,
     buffer = bufferManager->GetBuffer(fileName);
     buffer->SetVolume(volume);
     if (buffer->HasDeviceBuffer()) {
-        buffer->DeviceSetPosition(0, 0, 0);
+        buffer->DeviceSetPosition(position);
     }
 }
 
@@ -51,12 +51,10 @@ void Sound::SetVolume(float value) {
     buffer->SetVolume(value);
 }
 
-void Sound::SetPosition(float x, float y, float z) {
-    position[0] = x;
-    position[1] = y;
-    position[2] = z;
+void Sound::SetPosition(const Vector3& value) {
+    position = value;
     if (buffer->HasDeviceBuffer()) {
-        buffer->DeviceSetPosition(x, y, z);
+        buffer->DeviceSetPosition(value);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/Vector3.h"
 #include "engine/sound/SoundState.h"
 
 namespace VarnelEngine {
@@ -30,7 +31,7 @@ public:
     virtual void SetLooping(bool looping);
     // 0 to 1; see SoundBuffer::VolumeToMillibels.
     virtual void SetVolume(float volume);
-    virtual void SetPosition(float x, float y, float z);
+    virtual void SetPosition(const Vector3& position);
     virtual SoundState GetState() const;
 
     const std::string& GetFileName() const { return fileName; }
@@ -45,7 +46,7 @@ protected:
     SoundBuffer* buffer = nullptr;
     bool looping = false;
     float volume = 1.0f;
-    float position[3] = {0, 0, 0};
+    Vector3 position{0, 0, 0};
     SoundState state = SoundState::Stopped;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Vector3.h"
 #include "engine/sound/SoundState.h"
 
 namespace VarnelEngine {
@@ -54,7 +55,7 @@ public:
     virtual void DeviceSetLooping(bool looping) = 0;
     virtual bool DeviceIsPlaying() const = 0;
     virtual void DeviceSetVolume(int millibels) = 0;
-    virtual void DeviceSetPosition(float x, float y, float z) = 0;
+    virtual void DeviceSetPosition(const Vector3& position) = 0;
     // After a refill: a device that stops a starved stream must be started again.
     virtual void DeviceResumeStream() {}
 

@@ -20,25 +20,18 @@ std::unique_ptr<Sound> SoundSystem::CreateSound(const Sound& sound) {
     return CreateSound(sound.GetFileName());
 }
 
-void SoundSystem::SetListenerPosition(float x, float y, float z) {
-    listenerPosition[0] = x;
-    listenerPosition[1] = y;
-    listenerPosition[2] = z;
+void SoundSystem::SetListenerPosition(const Vector3& position) {
+    listenerPosition = position;
 }
 
-void SoundSystem::SetListenerOrientation(float frontX, float frontY, float frontZ, float topX,
-                                         float topY, float topZ) {
-    listenerFront[0] = frontX;
-    listenerFront[1] = frontY;
-    listenerFront[2] = frontZ;
-    listenerTop[0] = topX;
-    listenerTop[1] = topY;
-    listenerTop[2] = topZ;
+void SoundSystem::SetListenerOrientation(const Vector3& front, const Vector3& top) {
+    listenerFront = front;
+    listenerTop = top;
 }
 
 void SoundSystem::ResetListener() {
-    SetListenerPosition(0, 0, 0);
-    SetListenerOrientation(0, 0, -1, 0, 1, 0);
+    SetListenerPosition(Vector3(0, 0, 0));
+    SetListenerOrientation(Vector3(0, 0, -1), Vector3(0, 1, 0));
 }
 
 std::unique_ptr<SoundFileReader> SoundSystem::OpenReader(const std::string& fileName) {

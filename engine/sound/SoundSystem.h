@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Vector3.h"
+
 namespace VarnelEngine {
 
 class Config;
@@ -35,9 +37,8 @@ public:
     virtual std::unique_ptr<SoundBuffer> CreateBuffer(const std::string& fileName) = 0;
     // Shares the other buffer's sample data.
     virtual std::unique_ptr<SoundBuffer> CreateBuffer(SoundBuffer& buffer) = 0;
-    virtual void SetListenerPosition(float x, float y, float z);
-    virtual void SetListenerOrientation(float frontX, float frontY, float frontZ, float topX,
-                                        float topY, float topZ);
+    virtual void SetListenerPosition(const Vector3& position);
+    virtual void SetListenerOrientation(const Vector3& front, const Vector3& top);
     virtual void ResetListener();
 
     // Set by the sound manager, which owns it.
@@ -57,9 +58,9 @@ protected:
     FileManager* fileManager;
     Config* config;
     SoundBufferManager* bufferManager = nullptr;
-    float listenerPosition[3] = {0, 0, 0};
-    float listenerFront[3] = {0, 0, -1};
-    float listenerTop[3] = {0, 1, 0};
+    Vector3 listenerPosition{0, 0, 0};
+    Vector3 listenerFront{0, 0, -1};
+    Vector3 listenerTop{0, 1, 0};
     bool use3D;
     Window* window;
 

@@ -199,9 +199,10 @@ void SoundBuffer_AL::DeviceSetVolume(int value) {
     soundSystemAL->CheckError("SoundBuffer_AL::SetVolume");
 }
 
-void SoundBuffer_AL::DeviceSetPosition(float x, float y, float z) {
+// The engine's positions are left-handed; OpenAL's are right-handed.
+void SoundBuffer_AL::DeviceSetPosition(const Vector3& position) {
     if (soundSystemAL->GetUse3D() && channels == 1) {
-        alSource3f(source, AL_POSITION, x, y, -z);
+        alSource3f(source, AL_POSITION, position.x, position.y, -position.z);
         soundSystemAL->CheckError("SoundBuffer_AL::SetPosition");
     }
 }

@@ -30,7 +30,7 @@ public:
     void DeviceSetLooping(bool looping) override;
     bool DeviceIsPlaying() const override;
     void DeviceSetVolume(int millibels) override;
-    void DeviceSetPosition(float x, float y, float z) override;
+    void DeviceSetPosition(const Vector3& position) override;
     void DeviceResumeStream() override;
 
     ALuint GetSource() const { return source; }

@@ -100,15 +100,14 @@ std::unique_ptr<SoundBuffer> SoundSystem_AL::CreateBuffer(SoundBuffer& source) {
 }
 
 // The engine's positions are left-handed; OpenAL's are right-handed.
-void SoundSystem_AL::SetListenerPosition(float x, float y, float z) {
-    SoundSystem::SetListenerPosition(x, y, z);
-    alListener3f(AL_POSITION, x, y, -z);
+void SoundSystem_AL::SetListenerPosition(const Vector3& position) {
+    SoundSystem::SetListenerPosition(position);
+    alListener3f(AL_POSITION, position.x, position.y, -position.z);
 }
 
-void SoundSystem_AL::SetListenerOrientation(float frontX, float frontY, float frontZ, float topX,
-                                            float topY, float topZ) {
-    SoundSystem::SetListenerOrientation(frontX, frontY, frontZ, topX, topY, topZ);
-    const ALfloat orientation[6] = {frontX, frontY, -frontZ, topX, topY, -topZ};
+void SoundSystem_AL::SetListenerOrientation(const Vector3& front, const Vector3& top) {
+    SoundSystem::SetListenerOrientation(front, top);
+    const ALfloat orientation[6] = {front.x, front.y, -front.z, top.x, top.y, -top.z};
     alListenerfv(AL_ORIENTATION, orientation);
 }
 

@@ -24,9 +24,8 @@ public:
     std::unique_ptr<Sound> CreateSound(const std::string& fileName) override;
     std::unique_ptr<SoundBuffer> CreateBuffer(const std::string& fileName) override;
     std::unique_ptr<SoundBuffer> CreateBuffer(SoundBuffer& buffer) override;
-    void SetListenerPosition(float x, float y, float z) override;
-    void SetListenerOrientation(float frontX, float frontY, float frontZ, float topX, float topY,
-                                float topZ) override;
+    void SetListenerPosition(const Vector3& position) override;
+    void SetListenerOrientation(const Vector3& front, const Vector3& top) override;
 
     // Loopback only: mixes this many stereo frames of 16-bit samples into destination.
     void RenderLoopback(std::int16_t* destination, int frames);

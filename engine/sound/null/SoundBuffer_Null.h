@@ -30,7 +30,7 @@ public:
     void DeviceSetLooping(bool looping) override { deviceLooping = looping; }
     bool DeviceIsPlaying() const override { return playing; }
     void DeviceSetVolume(int millibels) override { this->millibels = millibels; }
-    void DeviceSetPosition(float, float, float) override {}
+    void DeviceSetPosition(const Vector3&) override {}
     void DeviceResumeStream() override;
 
     // Plays this many bytes; what was played is appended to the capture when enabled.
