@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/kernel/EngineParameters.h"
+
+namespace VarnelEngine {
+
+class MessageManager;
+
+// Owns every engine service, creates them in a fixed order and destroys them in reverse.
+// It has no loop of its own: the game object calls Update and EndFrame once per frame.
+class Engine {
+public:
+    explicit Engine(const EngineParameters& parameters);
+    virtual ~Engine();
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void Update();
+    void EndFrame();
+    void Quit();
+    bool IsQuitting() const;
+    std::string GetWindowTitle() const;
+    static std::string WindowTitle(const std::string& applicationName, int version);
+
+    // Tests watch the creation and destruction order through this ("+name" / "-name").
+    static void SetLifecycleObserver(std::function<void(std::string_view)> observer);
+
+    EngineParameters parameters;
+    MessageManager* messageManager = nullptr;
+    bool comInitialized = false;  // no COM on this platform
+
+private:
+    void Render();
+    void Build();
+    void TearDown();
+    static void Notify(std::string_view event);
+
+    bool quitting = false;
+};
+
+}  // namespace VarnelEngine

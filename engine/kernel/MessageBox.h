@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace VarnelEngine {
+
+// An error box without owner window. The text always goes to standard error too, and the
+// box itself is skipped in unattended runs, where it would wait for a click forever.
+void ShowErrorBox(const std::string& caption, const std::string& text, bool showBox);
+
+}  // namespace VarnelEngine

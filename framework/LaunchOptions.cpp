@@ -1,0 +1,90 @@
+#include "framework/LaunchOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace GameFramework {
+
+namespace {
+bool ParseLong(const std::string& text, long& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+const char* LaunchOptions::Usage() {
+    return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
+           "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
+           "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless]";
+}
+
+LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    LaunchOptions options;
+    error.clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "missing value for " + arg;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        long number = 0;
+        if (arg == "--install-path" || arg == "--user-folder" || arg == "--language") {
+            if (!value(text)) {
+                break;
+            }
+            if (arg == "--install-path") {
+                options.installPath = text;
+            } else if (arg == "--user-folder") {
+                options.userFolder = text;
+            } else {
+                options.language = text;
+            }
+        } else if (arg == "--windowed") {
+            options.windowed = true;
+        } else if (arg == "--no-message-box") {
+            options.noMessageBox = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--seed" || arg == "--frames" || arg == "--screenshot-every") {
+            if (!value(text)) {
+                break;
+            }
+            if (!ParseLong(text, number) || number < 0 || (arg != "--seed" && number == 0)) {
+                error = "bad number for " + arg + ": " + text;
+                break;
+            }
+            if (arg == "--seed") {
+                options.seed = static_cast<std::uint32_t>(number);
+            } else if (arg == "--frames") {
+                options.frames = number;
+            } else {
+                options.screenshotEvery = number;
+            }
+        } else if (arg == "--fixed-frame-time") {
+            if (!value(text)) {
+                break;
+            }
+            char* end = nullptr;
+            float seconds = std::strtof(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0) {
+                error = "bad number for " + arg + ": " + text;
+                break;
+            }
+            options.fixedFrameTime = seconds;
+        } else {
+            error = "unknown option " + arg;
+            break;
+        }
+    }
+    return options;
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace GameFramework {
+
+// Command-line options. They stand in for what the registry and the user's environment
+// give on other platforms, and serve unattended runs.
+struct LaunchOptions {
+    std::optional<std::string> installPath;
+    std::optional<std::string> userFolder;
+    std::optional<std::string> language;
+    bool windowed = false;
+    std::optional<std::uint32_t> seed;
+    std::optional<float> fixedFrameTime;
+    std::optional<long> frames;  // fire "exit" after this many frames
+    bool noMessageBox = false;   // never block on a message box (implied by --frames)
+    bool autoplay = false;
+    std::optional<long> screenshotEvery;
+    bool headless = false;  // null render backend, no window on screen
+
+    // Empty error text when the arguments are valid.
+    static LaunchOptions Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+    bool ShowMessageBoxes() const { return !noMessageBox && !frames; }
+};
+
+}  // namespace GameFramework

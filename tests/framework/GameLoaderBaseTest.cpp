@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/kernel/Engine.h"
+#include "engine/kernel/MessageManager.h"
+#include "framework/GameBase.h"
+#include "framework/GameLoaderBase.h"
+
+using namespace GameFramework;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Probe {
+    int frames = 0;
+    bool failInInit = false;
+    bool throwOther = false;
+    bool destroyed = false;
+};
+
+class ProbeGame : public GameBase {
+public:
+    ProbeGame(const LaunchOptions& options, Probe& probe)
+        : GameBase("Probe", "Maker", options), probe(probe) {
+        Init();
+        if (probe.failInInit) {
+            messageManager->Fatal("Failed to create window");
+        }
+        if (probe.throwOther) {
+            throw 42;
+        }
+    }
+    ~ProbeGame() override { probe.destroyed = true; }
+    void Frame() override {
+        ++probe.frames;
+        GameBase::Frame();
+    }
+    Probe& probe;
+};
+
+class ProbeLoader : public GameLoaderBase {
+public:
+    ProbeLoader(const LaunchOptions& options, Probe& probe)
+        : GameLoaderBase("", options), probe(probe) {}
+    void CreateGame() override { game = new ProbeGame(options, probe); }
+    Probe& probe;
+};
+
+class GameLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("dewdrop_loader_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        options.userFolder = folder.string();
+        options.installPath = folder.string();
+        options.headless = true;
+        options.noMessageBox = true;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string Log() const {
+        std::ifstream in(folder / "Probe.html", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path folder;
+    LaunchOptions options;
+    Probe probe;
+};
+
+TEST_F(GameLoaderTest, RunsTheRequestedFramesThenExitsCleanly) {
+    options.frames = 3;
+    ProbeLoader loader(options, probe);
+    loader.Run();
+    EXPECT_EQ(loader.GetExitStatus(), 0);
+    EXPECT_EQ(probe.frames, 3);
+    EXPECT_TRUE(probe.destroyed);
+    std::string log = Log();
+    EXPECT_NE(log.find("Exiting..."), std::string::npos);
+    EXPECT_TRUE(log.ends_with("</BODY></HTML>"));
+}
+
+TEST_F(GameLoaderTest, FatalErrorInStartUpTearsDownAndReports) {
+    probe.failInInit = true;
+    ProbeLoader loader(options, probe);
+    ::testing::internal::CaptureStderr();
+    loader.Run();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loader.GetExitStatus(), 1);
+    EXPECT_EQ(err, "Fatal Error: Failed to create window\n");
+    EXPECT_EQ(probe.frames, 0);
+    std::string log = Log();
+    EXPECT_NE(log.find("PROGRAM ABORTING: Failed to create window<BR>"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("</BODY></HTML>")) << "the engine was not torn down";
+}
+
+TEST_F(GameLoaderTest, OtherExceptionsReportUnhandled) {
+    probe.throwOther = true;
+    ProbeLoader loader(options, probe);
+    ::testing::internal::CaptureStderr();
+    loader.Run();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Fatal Error: Unhandled exception!\n");
+    EXPECT_EQ(loader.GetExitStatus(), 1);
+    EXPECT_TRUE(Log().ends_with("</BODY></HTML>"));
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "framework/LaunchOptions.h"
+
+using GameFramework::LaunchOptions;
+
+TEST(LaunchOptions, ParsesEveryOption) {
+    std::string error;
+    LaunchOptions o = LaunchOptions::Parse(
+        {"--install-path", "/opt/g", "--user-folder", "/tmp/u", "--language", "de", "--windowed",
+         "--seed", "42", "--fixed-frame-time", "0.02", "--frames", "3", "--autoplay",
+         "--screenshot-every", "10", "--no-message-box", "--headless"},
+        error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(*o.installPath, "/opt/g");
+    EXPECT_EQ(*o.userFolder, "/tmp/u");
+    EXPECT_EQ(*o.language, "de");
+    EXPECT_TRUE(o.windowed && o.autoplay && o.noMessageBox && o.headless);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_FLOAT_EQ(*o.fixedFrameTime, 0.02f);
+    EXPECT_EQ(*o.frames, 3);
+    EXPECT_EQ(*o.screenshotEvery, 10);
+    EXPECT_FALSE(o.ShowMessageBoxes());
+}
+
+TEST(LaunchOptions, RejectsBadArguments) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "x"},
+        {"--frames", "0"},
+        {"--seed", "-1"},
+        {"--fixed-frame-time", "0"},
+        {"--fixed-frame-time", "nan"},
+        {"--screenshot-every", "5x"},
+        {"game.exe"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        LaunchOptions::Parse(args, error);
+        EXPECT_NE(error, "") << args[0];
+    }
+    std::string error;
+    EXPECT_TRUE(LaunchOptions::Parse({}, error).ShowMessageBoxes());
+    EXPECT_EQ(error, "");
+}
