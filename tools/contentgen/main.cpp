@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/contentlib/ContentChecker.h"
 #include "tools/contentlib/ContentRegistry.h"
 #include "tools/contentlib/FontRasteriser.h"
 
@@ -73,6 +74,13 @@ int main(int argc, char** argv) {
     try {
         const auto start = std::chrono::steady_clock::now();
         const ContentTree tree = Generate(content, fonts);
+        const auto problems = ContentChecker::Check(tree);
+        if (!problems.empty()) {
+            for (const auto& p : problems) {
+                std::cerr << "contentgen: " << p << "\n";
+            }
+            return 1;
+        }
         if (verify) {
             const ContentTree again = Generate(content, fonts);
             if (again.Files() != tree.Files()) {
