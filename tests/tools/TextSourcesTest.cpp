@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -157,15 +158,19 @@ std::vector<std::string> SayKeys() {
     return keys;
 }
 
-// The test data folder lies inside the source tree; the sources sit above it.
-fs::path TextsRoot() {
+// The test data folder lies inside the source tree; the content sources sit above it.
+fs::path ContentRoot() {
     for (fs::path p = fs::path(DEWDROP_TEST_DATA); !p.empty(); p = p.parent_path()) {
         if (fs::is_directory(p / "content" / "texts"))
-            return p / "content" / "texts";
+            return p / "content";
         if (p == p.parent_path())
             break;
     }
-    return fs::path(DEWDROP_TEST_DATA).parent_path().parent_path() / "content" / "texts";
+    return fs::path(DEWDROP_TEST_DATA).parent_path().parent_path() / "content";
+}
+
+fs::path TextsRoot() {
+    return ContentRoot() / "texts";
 }
 
 std::string ReadBytes(const fs::path& path) {
@@ -448,6 +453,296 @@ TEST_P(TextSources, NameMarkerOnlyWhereTheScreenReplacesIt) {
         if (entry.text.find('%') != std::string::npos && !marked) {
             problems.push_back(key + " has a stray %");
         }
+    }
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// ---------------------------------------------------------------- fonts
+
+struct FontDescription {
+    std::map<std::string, std::string> values;
+    std::set<char32_t> glyphs;
+};
+
+struct FontSources {
+    std::map<std::string, std::set<char32_t>> glyphSets;
+    std::map<std::string, FontDescription> fonts;
+    std::vector<std::string> problems;
+};
+
+bool ParseHex(const std::string& s, char32_t& out) {
+    if (s.empty() || s.size() > 4 ||
+        !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c) != 0; })) {
+        return false;
+    }
+    out = static_cast<char32_t>(std::stoul(s, nullptr, 16));
+    return true;
+}
+
+bool IsColour(const std::string& s) {
+    return (s.size() == 6 || s.size() == 8) &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+bool IsNumber(const std::string& s, bool integer) {
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (*end != 0 || v < 0)
+        return false;
+    return !integer || s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+FontSources LoadFontDescription() {
+    FontSources src;
+    std::ifstream in(ContentRoot() / "fonts" / "fonts.txt");
+    if (!in) {
+        src.problems.push_back("fonts.txt missing");
+        return src;
+    }
+    const std::set<std::string> fontKeys = {"face", "cell",        "pad",     "glyphs",
+                                            "fill", "fill_bottom", "outline", "outline_width",
+                                            "glow", "glow_radius"};
+    std::string kind, name;
+    int lineNo = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++lineNo;
+        auto problem = [&](const std::string& what) {
+            src.problems.push_back("fonts.txt:" + std::to_string(lineNo) + ": " + what);
+        };
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            std::istringstream head(line.substr(1, line.size() - 2));
+            head >> kind >> name;
+            if ((kind != "glyphs" && kind != "font") || name.empty() ||
+                name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") !=
+                    std::string::npos) {
+                problem("bad section " + line);
+                kind.clear();
+            } else if ((kind == "glyphs" && src.glyphSets.count(name)) ||
+                       (kind == "font" && src.fonts.count(name))) {
+                problem(name + " defined twice");
+            } else if (kind == "glyphs") {
+                src.glyphSets[name];
+            } else {
+                src.fonts[name];
+            }
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || kind.empty()) {
+            problem("not a value line: " + line);
+            continue;
+        }
+        const std::string key = Trim(line.substr(0, eq));
+        const std::string value = Trim(line.substr(eq + 1));
+        if (kind == "glyphs") {
+            auto& set = src.glyphSets[name];
+            if (key == "include") {
+                if (!src.glyphSets.count(value) || value == name) {
+                    problem("unknown glyph set " + value);
+                } else {
+                    set.insert(src.glyphSets[value].begin(), src.glyphSets[value].end());
+                }
+            } else if (key == "ranges") {
+                std::istringstream words(value);
+                for (std::string w; words >> w;) {
+                    const auto dash = w.find('-');
+                    char32_t a = 0, b = 0;
+                    const bool ok = dash == std::string::npos
+                                        ? ParseHex(w, a) && ParseHex(w, b)
+                                        : ParseHex(w.substr(0, dash), a) &&
+                                              ParseHex(w.substr(dash + 1), b) && a <= b;
+                    if (!ok) {
+                        problem("bad range " + w);
+                        continue;
+                    }
+                    for (char32_t c = a; c <= b; ++c) {
+                        if (c == 0xA0 || c == 0xAD || c < 0x20)
+                            problem("character not allowed: " + w);
+                        set.insert(c);
+                    }
+                }
+            } else {
+                problem("unknown key " + key);
+            }
+            continue;
+        }
+        if (!fontKeys.count(key)) {
+            problem("unknown key " + key);
+        } else if (src.fonts[name].values.count(key)) {
+            problem(key + " given twice");
+        }
+        src.fonts[name].values[key] = value;
+    }
+    for (auto& [font, d] : src.fonts) {
+        auto problem = [&](const std::string& what) {
+            src.problems.push_back("font " + font + ": " + what);
+        };
+        auto& v = d.values;
+        for (const char* required : {"face", "cell", "glyphs", "fill"}) {
+            if (!v.count(required))
+                problem(std::string("no ") + required);
+        }
+        if (v.count("face") && !std::regex_match(v["face"], std::regex("DejaVu[A-Za-z-]*\\.ttf"))) {
+            problem("face is not a DejaVu file: " + v["face"]);
+        }
+        if (v.count("cell") && (!IsNumber(v["cell"], true) || std::stoi(v["cell"]) < 8)) {
+            problem("bad cell " + v["cell"]);
+        }
+        if (v.count("pad") && (!IsNumber(v["pad"], true) || !v.count("cell") ||
+                               2 * std::stoi(v["pad"]) >= std::stoi(v["cell"]))) {
+            problem("bad pad " + v["pad"]);
+        }
+        if (v.count("glyphs")) {
+            if (!src.glyphSets.count(v["glyphs"])) {
+                problem("unknown glyph set " + v["glyphs"]);
+            } else {
+                d.glyphs = src.glyphSets[v["glyphs"]];
+            }
+        }
+        for (const char* colour : {"fill", "fill_bottom", "outline", "glow"}) {
+            if (v.count(colour) && !IsColour(v[colour]))
+                problem(std::string("bad colour ") + colour);
+        }
+        for (const auto& [colour, width] :
+             {std::pair{"outline", "outline_width"}, {"glow", "glow_radius"}}) {
+            if (v.count(colour) != v.count(width))
+                problem(std::string(colour) + " needs " + width);
+            if (v.count(width) && !IsNumber(v[width], false))
+                problem(std::string("bad ") + width);
+        }
+    }
+    return src;
+}
+
+const FontSources& Fonts() {
+    static const FontSources fonts = LoadFontDescription();
+    return fonts;
+}
+
+TEST(FontSources, DescriptionParses) {
+    EXPECT_TRUE(Fonts().problems.empty()) << Join(Fonts().problems);
+    EXPECT_FALSE(Fonts().fonts.empty());
+}
+
+// Entry i of a table defines font id i; the result is the font description name per id.
+std::vector<std::string> ReadFontTable(const std::string& code,
+                                       std::vector<std::string>& problems) {
+    std::vector<std::string> names;
+    std::ifstream in(ContentRoot() / "fonts" / (code + ".ini"), std::ios::binary);
+    if (!in) {
+        problems.push_back(code + ".ini missing");
+        return names;
+    }
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    if (words.size() < 2 || !IsNumber(words[0], true) || !IsNumber(words[1], true)) {
+        problems.push_back(code + ".ini: no font count and console id");
+        return names;
+    }
+    const size_t count = std::stoul(words[0]);
+    if (words.size() != 2 + 8 * count) {
+        problems.push_back(code + ".ini: " + std::to_string(words.size()) + " words for " +
+                           std::to_string(count) + " fonts");
+        return names;
+    }
+    if (std::stoul(words[1]) >= count)
+        problems.push_back(code + ".ini: console id out of range");
+    const std::regex fontFile(R"(ui\\fonts\\([a-z0-9_]+)\.fnt)");
+    for (size_t i = 0; i < count; ++i) {
+        const auto w = words.begin() + 2 + 8 * i;
+        auto problem = [&](const std::string& what) {
+            problems.push_back(code + ".ini font " + std::to_string(i) + ": " + what);
+        };
+        std::smatch m;
+        std::string name;
+        if (!std::regex_match(w[0], m, fontFile)) {
+            problem("bad font file " + w[0]);
+        } else {
+            name = m[1];
+            if (!Fonts().fonts.count(name))
+                problem(name + " is not described in fonts.txt");
+            if (w[1] != "ui\\fonts\\" + name + ".tga")
+                problem("picture " + w[1] + " does not match");
+        }
+        if (w[2] != "32bit")
+            problem("alpha " + w[2]);
+        if (!IsNumber(w[3], false) || std::stod(w[3]) <= 0)
+            problem("size " + w[3]);
+        if (!IsNumber(w[4], false) || !IsNumber(w[5], false))
+            problem("space width or spacing");
+        if ((w[6] != "0" && w[6] != "1") || (w[7] != "0" && w[7] != "1"))
+            problem("flags");
+        names.push_back(name);
+    }
+    const std::string bytes = ReadBytes(ContentRoot() / "fonts" / (code + ".ini"));
+    if (bytes.find("//") != std::string::npos)
+        problems.push_back(code + ".ini holds a comment");
+    return names;
+}
+
+TEST(FontSources, EveryLanguageHasAFullTable) {
+    for (const auto& code : languages) {
+        std::vector<std::string> problems;
+        const auto names = ReadFontTable(code, problems);
+        EXPECT_TRUE(problems.empty()) << Join(problems);
+        EXPECT_EQ(names.size(), 11u) << code;
+    }
+}
+
+// The name edit box measures with font 1 and draws with font 6: both need the same
+// characters and metrics, or typed text and caret drift apart.
+TEST(FontSources, EditBoxFontsMatch) {
+    std::vector<std::string> problems;
+    const auto names = ReadFontTable("en", problems);
+    ASSERT_GE(names.size(), 7u);
+    const auto& measure = Fonts().fonts.at(names[1]);
+    const auto& draw = Fonts().fonts.at(names[6]);
+    EXPECT_EQ(measure.glyphs, draw.glyphs);
+    for (const char* key : {"face", "cell", "pad"}) {
+        EXPECT_EQ(measure.values.count(key) ? measure.values.at(key) : "",
+                  draw.values.count(key) ? draw.values.at(key) : "")
+            << key;
+    }
+}
+
+// Every character of a language's texts has a glyph in the fonts that draw it, and the
+// missing-text marker draws in every font.
+TEST_P(TextSources, EveryCharacterHasAGlyph) {
+    std::vector<std::string> problems;
+    const auto names = ReadFontTable(GetParam(), problems);
+    ASSERT_EQ(names.size(), 11u) << Join(problems);
+    auto glyphsOf = [&](size_t id) -> const std::set<char32_t>& {
+        static const std::set<char32_t> none;
+        const auto it = Fonts().fonts.find(names[id]);
+        return it == Fonts().fonts.end() ? none : it->second.glyphs;
+    };
+    auto check = [&](const std::string& key, const std::string& text, std::vector<size_t> ids) {
+        std::u32string chars;
+        if (!DecodeUtf8(text, chars))
+            return;
+        for (const size_t id : ids) {
+            for (const char32_t c : chars) {
+                if (c != U' ' && !glyphsOf(id).count(c)) {
+                    problems.push_back(key + ": U+" + std::to_string(static_cast<unsigned>(c)) +
+                                       " not in font " + std::to_string(id));
+                }
+            }
+        }
+    };
+    for (size_t id = 0; id < names.size(); ++id)
+        check("UNKNOWN", "UNKNOWN", {id});
+    check("digits", "+0123456789", {10});
+    check("resolution", "1024x768_", {6});
+    for (const auto& [key, entry] : Get(GetParam()).texts) {
+        const bool menuCaption = key.rfind("MAIN_MENU_", 0) == 0 && key != "MAIN_MENU_WELCOME";
+        check(key, entry.text,
+              menuCaption ? std::vector<size_t>{7, 8, 9} : std::vector<size_t>{1, 2, 3, 4, 5});
     }
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
