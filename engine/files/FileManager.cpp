@@ -107,7 +107,9 @@ void RemoveDuplicates(std::vector<std::string>& names) {
 FileManager::FileManager(const std::string& dataFolderName, MessageManager* messageManager,
                          const std::string& installPath)
     : messageManager(messageManager) {
-    messageManager->Message("Initialization of File Manager...");
+    if (messageManager) {
+        messageManager->Message("Initialization of File Manager...");
+    }
     rootFolder = installPath.empty() ? GetExecutableFolder() : installPath;
     while (rootFolder.size() > 1 && (rootFolder.back() == '\\' || rootFolder.back() == '/')) {
         rootFolder.pop_back();
