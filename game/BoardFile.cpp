@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 
@@ -149,6 +150,16 @@ std::vector<std::uint8_t> BoardFile::Write(const BoardLayout& layout) {
             PutF32(out, f);
     }
     return out;
+}
+
+BoardLayout BoardFile::Load(VarnelEngine::FileManager& files, const std::string& boardName,
+                            VarnelEngine::MessageManager* log) {
+    const std::string path = "data\\boards\\" + boardName + ".blf";
+    std::unique_ptr<VarnelEngine::FileBinary> file = files.OpenBinary(path, false, true);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->GetSize()));
+    if (!bytes.empty())
+        file->Read(file->GetSize(), bytes.data());
+    return Parse(bytes, path, log);
 }
 
 }  // namespace Dewdrop

@@ -2,14 +2,17 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
+#include "engine/kernel/StringUtils.h"
 #include "game/BoardTopViewCamera.h"
 #include "game/GameLogic.h"
 #include "game/LevelManager.h"
@@ -17,27 +20,6 @@
 namespace Dewdrop {
 
 namespace {
-
-// Content names are "data\..." below the installation folder; the Data folder is given.
-std::string DiskPath(const std::string& dataFolder, const std::string& contentName) {
-    std::string name = contentName;
-    if (name.size() > 5 &&
-        (name.compare(0, 5, "data\\") == 0 || name.compare(0, 5, "Data\\") == 0)) {
-        name = name.substr(5);
-    }
-    for (char& c : name) {
-        if (c == '\\')
-            c = '/';
-    }
-    return dataFolder + "/" + name;
-}
-
-std::string ReadWhole(const std::string& path, const std::string& contentName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw VarnelEngine::FileError("Failed to open \"" + contentName + "\" file");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Totals {
     int plays = 0, wins = 0, stuck = 0;
@@ -90,9 +72,18 @@ SimulationResult LevelSimulator::Play(const BoardLayout& layout, const LevelReco
 
 int LevelSimulator::Run(const SimulationOptions& options, std::ostream& out, double& cpuSeconds) {
     VarnelEngine::MessageManager log("", "", "dewdrop-sim", false, false);
-    const std::string data = options.dataFolder;
-    LevelManager catalogue(
-        &log, [&data](const std::string& name) { return ReadWhole(DiskPath(data, name), name); });
+    // The Data folder's parent is the installation root; packs in the Data folder count.
+    std::string folder = options.dataFolder;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
+    }
+    std::size_t slash = folder.find_last_of("/\\");
+    std::string root = slash == std::string::npos ? "." : folder.substr(0, slash);
+    std::string dataName = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    if (root.empty()) root = "/";
+    root = std::filesystem::absolute(root).lexically_normal().string();
+    VarnelEngine::FileManager files(dataName, &log, root);
+    LevelManager catalogue(&log, LevelManager::FromFiles(files));
 
     std::vector<std::pair<unsigned, unsigned>> chosen;
     if (options.levels == "all") {
@@ -126,10 +117,7 @@ int LevelSimulator::Run(const SimulationOptions& options, std::ostream& out, dou
     Totals all;
     for (auto [s, l] : chosen) {
         const LevelRecord& level = *catalogue.GetLevelRecord(s, l);
-        std::string boardName = "data\\boards\\" + level.name + ".blf";
-        std::string bytes = ReadWhole(DiskPath(data, boardName), boardName);
-        BoardLayout layout = BoardFile::Parse(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                              boardName, &log);
+        BoardLayout layout = BoardFile::Load(files, level.name, &log);
         Totals t;
         for (int seed = 1; seed <= options.seeds; ++seed) {
             SimulationResult r = Play(layout, level, static_cast<std::uint32_t>(seed),
