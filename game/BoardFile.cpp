@@ -129,7 +129,8 @@ std::vector<std::uint8_t> BoardFile::Write(const BoardLayout& layout) {
         static_cast<std::uint32_t>(kHeaderSize + kRecordSize * layout.cells.size());
     out.reserve(size);
     PutU32(out, size);
-    out.insert(out.end(), kMagic, kMagic + 5);
+    for (int i = 0; i < 5; ++i)
+        out.push_back(static_cast<std::uint8_t>(kMagic[i]));
     PutU32(out, kVersion);
     PutU32(out, layout.width);
     PutU32(out, layout.height);

@@ -80,7 +80,8 @@ int LevelSimulator::Run(const SimulationOptions& options, std::ostream& out, dou
     std::size_t slash = folder.find_last_of("/\\");
     std::string root = slash == std::string::npos ? "." : folder.substr(0, slash);
     std::string dataName = slash == std::string::npos ? folder : folder.substr(slash + 1);
-    if (root.empty()) root = "/";
+    if (root.empty())
+        root = "/";
     root = std::filesystem::absolute(root).lexically_normal().string();
     VarnelEngine::FileManager files(dataName, &log, root);
     LevelManager catalogue(&log, LevelManager::FromFiles(files));
