@@ -1,5 +1,7 @@
 #include "game/GameLogic.h"
 
+#include <algorithm>
+
 #include "engine/kernel/Random.h"
 #include "game/PickingCamera.h"
 
@@ -66,6 +68,13 @@ float GameLogic::GetEnergyFraction() const {
     if (board->GetEnergyMax() <= 0)
         return 0.0f;
     return static_cast<float>(board->GetEnergyLeft()) / board->GetEnergyMax();
+}
+
+int GameLogic::EnergyBonusAt(int scorePotential, float t, float r) {
+    if (t < 0.5f)
+        return 0;
+    float share = std::min(0.35f * (t - 0.5f), r);
+    return static_cast<int>(static_cast<float>(scorePotential) * share);
 }
 
 void GameLogic::Update(float dt, const PlayerInput& input) {

@@ -61,6 +61,9 @@ public:
     // Bar fractions that never divide by zero: mana 1 and energy 0 for an empty need.
     float GetManaFraction() const;
     float GetEnergyFraction() const;
+    // The energy bonus the level complete screen shows t seconds after it became fully
+    // visible, for the energy fraction r it showed at 0.5 s.
+    static int EnergyBonusAt(int scorePotential, float t, float r);
 
 private:
     Cell* Pick(const PlayerInput& input) const;

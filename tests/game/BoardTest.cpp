@@ -68,6 +68,15 @@ TEST(Board, NeighboursFollowTheDirectionTableAndStopAtEdges) {
     }
 }
 
+TEST(Board, BoundsCoverEveryCellBox) {
+    Harness h(MakeLayout(Rectangle(4, 8)));
+    const auto& b = h.board->GetBounds();
+    EXPECT_FLOAT_EQ(b.worldMin.x, -10.0f);
+    EXPECT_FLOAT_EQ(b.worldMax.x, 3 * 30.0f + 10.0f);
+    EXPECT_FLOAT_EQ(b.worldMax.y, 7 * 17.0f + 10.0f);
+    EXPECT_FLOAT_EQ(b.worldMax.z, 2.0f);
+}
+
 TEST(Board, DuplicateCoordinatesFindTheFirstRecord) {
     Harness h(MakeLayout({{0, 0}, {1, 1}, {0, 0}, {0, 2}}));
     EXPECT_EQ(h.board->FindCell(0, 0)->GetIndex(), 0u);

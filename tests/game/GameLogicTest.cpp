@@ -112,3 +112,9 @@ TEST(GameLogic, IdleTimeShowsATipAndPauseStopsTheClock) {
     logic.Update(dt, {});
     EXPECT_FLOAT_EQ(logic.GetIdleTime(), idle);
 }
+
+TEST(GameLogic, EnergyBonusGrowsToItsShare) {
+    EXPECT_EQ(GameLogic::EnergyBonusAt(1000, 0.4f, 0.5f), 0);
+    EXPECT_EQ(GameLogic::EnergyBonusAt(1000, 1.5f, 0.5f), 350);
+    EXPECT_EQ(GameLogic::EnergyBonusAt(1000, 9.0f, 0.5f), 500);
+}
