@@ -512,3 +512,20 @@ TEST(Board, PickingTakesTheNearestBoxOnTheRay) {
     EXPECT_EQ(h.board->PickCell(c - (o - c) * 0.5f, o), target);
     EXPECT_EQ(h.board->PickCell(o + (o - c) * 0.5f, c), other);
 }
+
+TEST(Board, FailedLevelIsNotRegenerated) {
+    // One colour: every refill cascades, so the failing step finds no tips; the emptied board
+    // must stay empty so that the level can end.
+    Harness h(MakeLayout({{0, 0, 2}, {0, 2, 2}, {1, 1, 2}}), 1, false, 0.0f);
+    h.Settle();
+    h.board->RegisterCombination(h.At(0, 0));
+    h.Frame();
+    ASSERT_TRUE(h.board->IsLevelFailed());
+    EXPECT_TRUE(h.events.failed);
+    EXPECT_TRUE(h.events.Heard("level_failed"));
+    EXPECT_TRUE(h.board->GetTips().empty());
+    for (int i = 0; i < 180; ++i)
+        h.Frame();
+    EXPECT_EQ(h.board->GetStats().regenerations, 0);
+    EXPECT_FALSE(h.items.AnyActive());
+}
