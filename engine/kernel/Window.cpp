@@ -107,12 +107,11 @@ Window::~Window() {
 }
 
 bool Window::FullscreenSetting() const {
-    return std::atoi(config->GetValueText("v_fullscreen").c_str()) != 0;
+    return config->GetBool("v_fullscreen");
 }
 
 void Window::ExecuteExit() {
-    std::string name;
-    config->Execute("exit", name);
+    config->Execute("exit");
 }
 
 void Window::ToggleFullscreenSetting(bool toFullscreen) {
@@ -251,7 +250,7 @@ void Window::SetMode(unsigned screenWidth, unsigned screenHeight, bool toFullscr
 
 void Window::ClampGammaSettings() {
     for (const char* name : {"v_brightness", "v_contrast", "v_gamma"}) {
-        float value = TextToFloat(config->GetValueText(name));
+        float value = config->GetFloat(name);
         float clamped = std::clamp(value, 0.0f, 2.0f);
         if (clamped != value) {
             config->SetValue(name, FloatToText(clamped));
