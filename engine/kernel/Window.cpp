@@ -348,6 +348,12 @@ bool Window::WindowToPicture(int windowX, int windowY, float& pictureX, float& p
     return inside;
 }
 
+void Window::GetCursorInPicture(float& pictureX, float& pictureY) const {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    WindowToPicture(wx, wy, pictureX, pictureY);
+}
+
 void Window::PictureToWindow(float pictureX, float pictureY, int& windowX, int& windowY) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);

@@ -78,6 +78,9 @@ public:
     // A point in window coordinates (as SDL's mouse reports it) to picture pixels (origin
     // top left, 0..width, 0..height); false when it lies on a bar outside the picture.
     bool WindowToPicture(int windowX, int windowY, float& pictureX, float& pictureY) const;
+    // The system cursor in picture pixels (origin top left), as the GUI reads it: the
+    // client position of a window whose client area is exactly the picture.
+    void GetCursorInPicture(float& pictureX, float& pictureY) const;
     // The inverse, for warping the cursor.
     void PictureToWindow(float pictureX, float pictureY, int& windowX, int& windowY) const;
 

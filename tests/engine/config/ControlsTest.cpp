@@ -313,6 +313,10 @@ TEST_F(InputFixture, PictureMappingExcludesTheBars) {
     EXPECT_FLOAT_EQ(x, 400);
     EXPECT_FLOAT_EQ(y, 300);
     EXPECT_FALSE(window->WindowToPicture(50, 300, x, y));  // on the left bar
+    SDL_WarpMouseInWindow(window->GetHandle(), 900, 300);
+    window->GetCursorInPicture(x, y);
+    EXPECT_FLOAT_EQ(x, 800);
+    EXPECT_FLOAT_EQ(y, 300);
     PixelRect r = window->GetPictureRect();
     EXPECT_EQ(r.x, 100);
     EXPECT_EQ(r.width, 800);

@@ -9,6 +9,7 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/VertexBuffer.h"
@@ -213,6 +214,11 @@ TEST_F(GLScene, RepresentingShowsTheLastPictureAndResetKeepsDrawing) {
     ScreenPixels shot;
     ASSERT_TRUE(rs->ReadScreen(shot));
     ExpectColor(&shot.rgba[(240 * 640 + 320) * 4], 255, 0, 0, 0, "kept picture");
+    Image image(log.get());
+    rs->CaptureScreen(image);
+    ASSERT_EQ(image.GetDepth(), 32u);
+    ASSERT_EQ(image.GetWidth(), 640u);
+    ExpectColor(image.GetPixels() + (240 * 640 + 320) * 4, 255, 0, 0, 0, "captured");
 
     config->SetValue("v_mode", "800x600x32");
     rs->CheckVideoMode();
