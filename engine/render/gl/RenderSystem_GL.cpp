@@ -717,7 +717,8 @@ void RenderSystem_GL::UpdateZWrite() {
 
 void RenderSystem_GL::SetLight(unsigned lightIndex, const Light* light) {
     if (lightIndex >= lightStates.size()) {
-        if (light) {
+        // Logged once per light number: lights are refreshed every frame.
+        if (light && refusedLights.insert(lightIndex).second) {
             log->Error("Light_GL::Refresh: light " + UIntToText(lightIndex) +
                        " is beyond the device's " + UIntToText(maxLights) + " lights");
         }
