@@ -12,6 +12,7 @@
 namespace VarnelEngine {
 
 class Config;
+class Image;
 class MessageManager;
 
 // A rectangle in pixels, origin top left.
@@ -54,6 +55,8 @@ public:
     void ClampGammaSettings();
     // The icon from a picture of the game's content: top-down rows of R, G, B, A.
     void SetIcon(unsigned width, unsigned height, const std::uint8_t* rgba);
+    // The same from an image (bottom-up rows of 8, 24 or 32 bits); an empty image is ignored.
+    void SetIcon(const Image& image);
 
     SDL_Window* GetHandle() const { return window; }
     unsigned GetWidth() const { return width; }

@@ -163,7 +163,9 @@ void RenderSystem_GL::EnumerateModes() {
                                   {1280, 960, 0}, {1280, 1024, 0}, {1400, 1050, 0}, {1600, 1200, 0},
                                   {1280, 720, 0}, {1920, 1080, 0}};
     for (VideoMode m : standard) {
-        if (m.width <= desktopMode.width && m.height <= desktopMode.height) {
+        // Up to 1024 × 768 always: fullscreen scales the picture down on a smaller desktop.
+        bool small = m.width <= 1024 && m.height <= 768;
+        if (small || (m.width <= desktopMode.width && m.height <= desktopMode.height)) {
             list.push_back({m.width, m.height, 16});
             list.push_back({m.width, m.height, 32});
         }
