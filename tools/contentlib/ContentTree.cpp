@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/files/PackWriter.h"
 #include "tools/contentlib/ImageWriter.h"
-#include "tools/contentlib/PackWriter.h"
 
 namespace ContentTools {
 
@@ -138,7 +138,7 @@ DataFolderWriter::Summary DataFolderWriter::Write(const ContentTree& tree, const
     std::filesystem::create_directories(dataFolder);
 
     Summary summary;
-    std::map<std::string, PackWriter> packs;
+    std::map<std::string, VarnelEngine::PackWriter> packs;
     for (const auto& [name, bytes] : tree.Files()) {
         const std::string pack = plan.PackFor(name);
         summary.bytes += bytes.size();
@@ -153,7 +153,7 @@ DataFolderWriter::Summary DataFolderWriter::Write(const ContentTree& tree, const
     }
     for (const auto& [pack, writer] : packs) {
         WriteFile(dataFolder / (pack + ".pak"), writer.Build());
-        summary.packs[pack + ".pak"] = writer.Count();
+        summary.packs[pack + ".pak"] = writer.GetEntries().size();
     }
     return summary;
 }
