@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/files/FileBinary.h"
 #include "engine/files/FileManager.h"
@@ -111,6 +112,8 @@ long SoundFileReaderOGG::TellCallback(void* source) {
 }
 
 void SoundFileReaderOGG::Rewind() {
+    pending.clear();
+    pendingStart = 0;
     ov_pcm_seek(&vorbisFile, 0);
 }
 
@@ -119,10 +122,33 @@ void SoundFileReaderOGG::Read(void* destination, std::uint32_t count, std::uint3
     auto* out = static_cast<char*>(destination);
     std::uint32_t got = 0;
     atEnd = count == 0;
+    if (pendingStart < pending.size()) {
+        got = std::uint32_t(std::min<std::size_t>(count, pending.size() - pendingStart));
+        std::memcpy(out, pending.data() + pendingStart, got);
+        pendingStart += got;
+    }
+    const std::uint32_t frameBytes = std::uint32_t(channels) * 2;
     while (got < count) {
         int section = 0;
-        int want = int(std::min<std::uint32_t>(count - got, INT_MAX));
-        long result = ov_read(&vorbisFile, out + got, want, 0, 2, 1, &section);
+        // Less than one frame left: decode aside and keep the rest for the next Read.
+        bool aside = count - got < frameBytes;
+        if (aside) {
+            pending.resize(4096);
+            pendingStart = 0;
+        }
+        char* target = aside ? pending.data() : out + got;
+        int want = aside ? int(pending.size()) : int(std::min<std::uint32_t>(count - got, INT_MAX));
+        long result = ov_read(&vorbisFile, target, want, 0, 2, 1, &section);
+        if (aside) {
+            pending.resize(result > 0 ? std::size_t(result) : 0);
+            if (result > 0) {
+                std::uint32_t n = std::min<std::uint32_t>(count - got, std::uint32_t(result));
+                std::memcpy(out + got, pending.data(), n);
+                pendingStart = n;
+                got += n;
+                continue;
+            }
+        }
         if (result == 0) {
             atEnd = true;
             break;

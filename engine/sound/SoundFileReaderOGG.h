@@ -2,6 +2,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <vector>
+
 #include "engine/sound/SoundFileReader.h"
 
 namespace VarnelEngine {
@@ -34,6 +36,9 @@ private:
     // The binary file stops at its last byte; the decoder must see the end of the file
     // where it really is.
     bool pastEnd = false;
+    // Decoded bytes beyond what the last Read asked for: the decoder delivers whole frames.
+    std::vector<char> pending;
+    std::size_t pendingStart = 0;
 };
 
 }  // namespace VarnelEngine

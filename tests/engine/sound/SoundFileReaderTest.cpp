@@ -183,7 +183,7 @@ TEST_F(SoundFileReaders, OggTenSecondsOfStereo) {
     std::string first = ReadAll(reader, 24576);
     EXPECT_EQ(first.size(), 1764000u);
     reader.Rewind();
-    std::string second = ReadAll(reader, 1000);
+    std::string second = ReadAll(reader, 999);  // frames split between reads
     EXPECT_EQ(first, second);
 }
 
