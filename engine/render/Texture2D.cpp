@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem_GL.h"
+#include "engine/render/gl/Texture2D_GL.h"
 
 namespace VarnelEngine {
 
@@ -23,6 +25,14 @@ Texture2D::Texture2D(RenderSystem* renderSystem, const std::string& name, const 
 }
 
 Texture2D::~Texture2D() = default;
+
+Texture2D* Texture2D::Create(RenderSystem* renderSystem, const std::string& name,
+                             const Image* image, bool mipMapped) {
+    if (dynamic_cast<RenderSystem_GL*>(renderSystem)) {
+        return new Texture2D_GL(renderSystem, name, image, mipMapped);
+    }
+    return new Texture2D(renderSystem, name, image, mipMapped);
+}
 
 unsigned Texture2D::NearestPowerOfTwo(unsigned value) {
     unsigned lower = 1;

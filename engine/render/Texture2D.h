@@ -21,6 +21,11 @@ public:
               bool mipMapped);
     virtual ~Texture2D();
 
+    // The texture class of the render system's device: an OpenGL texture for the OpenGL
+    // render system, a memory-only texture otherwise.
+    static Texture2D* Create(RenderSystem* renderSystem, const std::string& name,
+                             const Image* image, bool mipMapped);
+
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/Texture2D_GL.h"
 
 namespace VarnelEngine {
 
@@ -25,7 +26,9 @@ void Warn(MessageManager* log, const std::string& text) {
 
 TextureManager::TextureManager(MessageManager* log, FileManager* fileManager,
                                RenderSystem* renderSystem)
-    : log(log), fileManager(fileManager), renderSystem(renderSystem) {}
+    : log(log), fileManager(fileManager), renderSystem(renderSystem) {
+    Texture2D_GL::InstallResolver(renderSystem);
+}
 
 TextureManager::~TextureManager() {
     for (auto& entry : textures) {
@@ -96,13 +99,8 @@ Texture2D* TextureManager::Load(const std::string& colourName, const std::string
         }
     }
 
-    const bool mipMapped = (flags & kMipMapped) != 0;
-    Texture2D* texture =
-        renderSystem ? renderSystem->CreateTexture(key, &picture, mipMapped) : nullptr;
-    if (!texture) {
-        // A backend without device textures keeps the levels only.
-        texture = new Texture2D(renderSystem, key, &picture, mipMapped);
-    }
+    // The texture class follows the render system's device (see Texture2D::Create).
+    Texture2D* texture = Texture2D::Create(renderSystem, key, &picture, (flags & kMipMapped) != 0);
     texture->refCount = 1;
     textures[key] = texture;
     return texture;

@@ -1,9 +1,8 @@
 #include "engine/render/gl/Texture2D_GL.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include <SDL_opengl.h>
 
-#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/RenderSystem_GL.h"
 
 namespace VarnelEngine {
 
@@ -30,6 +29,14 @@ void Texture2D_GL::ReleaseSurface() {
     Texture2D::ReleaseSurface();
 }
 
+unsigned Texture2D_GL::Resolve(bool& hasMipMaps) {
+    if (glName == 0) {
+        Upload();
+    }
+    hasMipMaps = glName != 0 && levels.size() > 1;
+    return glName;
+}
+
 void Texture2D_GL::Upload() {
     if (!HasSurface()) {
         Texture2D::CreateSurface(nullptr);
@@ -37,10 +44,16 @@ void Texture2D_GL::Upload() {
     if (levels.empty()) {
         return;
     }
+    // Uploading binds on the active unit; the unit's own binding is put back afterwards.
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glGenTextures(1, &glName);
     glBindTexture(GL_TEXTURE_2D, glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Image row 0 is the bottom row and GL row 0 is t = 0: rows go up in memory order.
+    // Image row 0 is the bottom row and GL row 0 is t = 0: rows go up in memory order, and
+    // the bytes are already R, G, B(, A).
     for (std::size_t v = 0; v < levels.size(); ++v) {
         const Image& level = levels[v];
         const bool alpha = level.GetDepth() == 32;
@@ -48,46 +61,23 @@ void Texture2D_GL::Upload() {
                      GLsizei(level.GetHeight()), 0, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
                      level.GetPixels());
     }
-    // Without this, a mip filter on a texture of one level leaves it incomplete (black).
+    // A mip filter on a texture whose levels stop early would leave it incomplete (black).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
-    appliedFilter = appliedAnisotropy = appliedAddressU = appliedAddressV = -1;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
 }
 
-void Texture2D_GL::Bind(RenderSystem& rs, unsigned stage) {
-    if (glName == 0) {
-        Upload();
-        if (glName == 0) {
-            glBindTexture(GL_TEXTURE_2D, 0);
-            return;
-        }
-    } else {
-        glBindTexture(GL_TEXTURE_2D, glName);
+void Texture2D_GL::InstallResolver(RenderSystem* renderSystem) {
+    auto* gl = dynamic_cast<RenderSystem_GL*>(renderSystem);
+    if (!gl) {
+        return;
     }
-    const int filter = int(rs.GetTextureFilter(stage));
-    const bool anisotropic = filter == 2 && rs.GetVideoSettings().GetTextureAnisotropy() >= 2 &&
-                             rs.GetMaxAnisotropy() > 1;
-    const int anisotropy = anisotropic ? int(rs.GetTextureAnisotropy(stage)) : 1;
-    if (filter != appliedFilter && filter >= 0 && filter <= 2) {
-        static const GLint minFilters[] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilters[filter]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter == 0 ? GL_NEAREST : GL_LINEAR);
-        appliedFilter = filter;
-    }
-    if (anisotropy != appliedAnisotropy && rs.GetMaxAnisotropy() > 1) {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(anisotropy));
-        appliedAnisotropy = anisotropy;
-    }
-    const int addressU = rs.GetTextureAddressU(stage) == 0 ? 0 : 1;
-    const int addressV = rs.GetTextureAddressV(stage) == 0 ? 0 : 1;
-    if (addressU != appliedAddressU) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, addressU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-        appliedAddressU = addressU;
-    }
-    if (addressV != appliedAddressV) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, addressV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-        appliedAddressV = addressV;
-    }
+    gl->SetTextureResolver([](Texture2D* texture, bool& hasMipMaps) -> unsigned {
+        auto* glTexture = dynamic_cast<Texture2D_GL*>(texture);
+        hasMipMaps = false;
+        return glTexture ? glTexture->Resolve(hasMipMaps) : 0;
+    });
 }
 
 }  // namespace VarnelEngine

@@ -4,10 +4,10 @@
 
 namespace VarnelEngine {
 
-// The OpenGL texture. OpenGL objects belong to the main thread's context, so a texture made
-// on the loader thread only builds its levels; the GL texture is created the first time it
-// is bound. Filter, anisotropy and addressing are texture-object state in GL, so each bind
-// applies the stage's cached values.
+// The OpenGL texture. GL objects belong to the main thread's context, so a texture made on
+// the loader thread only builds its levels; the GL texture is created the first time the
+// render system binds it. Filter, anisotropy and addressing are applied by the render system
+// at each bind from the stage's cached values.
 class Texture2D_GL : public Texture2D {
 public:
     Texture2D_GL(RenderSystem* renderSystem, const std::string& name, const Image* image,
@@ -17,21 +17,19 @@ public:
     void CreateSurface(const Image* source) override;
     void ReleaseSurface() override;
 
-    // Main thread only, with the stage's texture unit active: creates the GL texture when it
-    // is missing, binds it and applies the stage's cached filter, anisotropy and addressing.
-    void Bind(RenderSystem& renderSystem, unsigned stage);
-
+    // Main thread only: the GL texture object, created and uploaded when missing (0 when
+    // there is nothing to upload); hasMipMaps tells whether levels beyond 0 exist.
+    unsigned Resolve(bool& hasMipMaps);
     unsigned GetGLName() const { return glName; }
+
+    // Lets an OpenGL render system find the GL objects of Texture2D_GL textures; does nothing
+    // for other render systems.
+    static void InstallResolver(RenderSystem* renderSystem);
 
 private:
     void Upload();
 
     unsigned glName = 0;
-    // What the GL object holds now, to skip repeated parameter calls.
-    int appliedFilter = -1;
-    int appliedAnisotropy = -1;
-    int appliedAddressU = -1;
-    int appliedAddressV = -1;
 };
 
 }  // namespace VarnelEngine

@@ -27,21 +27,11 @@ using Spec = DescriptorWriter::StageSpec;
 
 namespace {
 
-// The null backend with memory-only textures, as a device-less backend makes them.
-class TexturingNullSystem : public RenderSystem_Null {
-public:
-    using RenderSystem_Null::RenderSystem_Null;
-    Texture2D* CreateTexture(const std::string& name, Image* image, bool mipMapped) override {
-        return new Texture2D(this, name, image, mipMapped);
-    }
-};
-
 class TextureShaderTest : public ::testing::Test {
 protected:
     TextureShaderTest() {
         files = std::make_unique<FileManager>("Data", parts.log.get(), root.path);
-        rs = std::make_unique<TexturingNullSystem>(nullptr, parts.log.get(), parts.config.get(),
-                                                   false, display);
+        rs = parts.MakeNull(display);
         rs->InitStageStates();
     }
 
@@ -76,7 +66,7 @@ protected:
     TempFolder root;
     NullDisplay display;
     std::unique_ptr<FileManager> files;
-    std::unique_ptr<TexturingNullSystem> rs;
+    std::unique_ptr<RenderSystem_Null> rs;
 };
 
 TEST_F(TextureShaderTest, SurfacesTakeTheNearestPowerOfTwoClampedToTheDevice) {
