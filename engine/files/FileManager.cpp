@@ -107,7 +107,9 @@ void RemoveDuplicates(std::vector<std::string>& names) {
 FileManager::FileManager(const std::string& dataFolderName, MessageManager* messageManager,
                          const std::string& installPath)
     : messageManager(messageManager) {
-    messageManager->Message("Initialization of File Manager...");
+    if (messageManager) {
+        messageManager->Message("Initialization of File Manager...");
+    }
     rootFolder = installPath.empty() ? GetExecutableFolder() : installPath;
     while (rootFolder.size() > 1 && (rootFolder.back() == '\\' || rootFolder.back() == '/')) {
         rootFolder.pop_back();
@@ -256,7 +258,13 @@ void FileManager::DeletePath(const std::string& path) {
     if (path.empty()) {
         return;
     }
-    std::string target = Canonical(path);
+    // The tree itself is removed without following a final symbolic link; the guards are
+    // compared with both the written and the resolved path.
+    std::string target = fs::absolute(fs::path(ResolveDiskPath(path))).lexically_normal().string();
+    while (target.size() > 1 && target.back() == '/') {
+        target.pop_back();
+    }
+    std::string resolved = Canonical(path);
     std::vector<std::string> guarded = {Canonical(GetExecutableFolder())};
     if (const char* home = std::getenv("HOME"); home && *home) {
         guarded.push_back(Canonical(home));
@@ -268,11 +276,11 @@ void FileManager::DeletePath(const std::string& path) {
         std::lock_guard lock(protectedMutex);
         guarded.insert(guarded.end(), ProtectedFolders().begin(), ProtectedFolders().end());
     }
-    if (target.empty() || target == "/") {
+    if (target.empty() || target == "/" || resolved.empty() || resolved == "/") {
         return;
     }
     for (const std::string& folder : guarded) {
-        if (IsSameOrAbove(target, folder)) {
+        if (IsSameOrAbove(target, folder) || IsSameOrAbove(resolved, folder)) {
             return;
         }
     }

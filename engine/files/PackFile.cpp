@@ -24,7 +24,9 @@ std::string Lower(std::string text) {
 
 PackFile::PackFile(const std::string& path, MessageManager* messageManager)
     : messageManager(messageManager), path(path) {
-    messageManager->Message("...Pack file " + path + " found...");
+    if (messageManager) {
+        messageManager->Message("...Pack file " + path + " found...");
+    }
     try {
         file = std::make_unique<FileBinary>(nullptr, messageManager, path, false, false, false, 0);
         auto fileSize = file->ReadValue<std::uint32_t>();
@@ -39,7 +41,9 @@ PackFile::PackFile(const std::string& path, MessageManager* messageManager)
             throw FileError("Incorrect pack file version, current is " + std::to_string(kVersion));
         }
         auto count = file->ReadValue<std::uint32_t>();
-        messageManager->Message("......It contains " + std::to_string(count) + " files...");
+        if (messageManager) {
+            messageManager->Message("......It contains " + std::to_string(count) + " files...");
+        }
         // Read one by one: a damaged count runs into the end of the archive instead of
         // allocating its size.
         std::vector<std::string> names;
@@ -57,10 +61,12 @@ PackFile::PackFile(const std::string& path, MessageManager* messageManager)
             entries.emplace(names[i], extent);
         }
     } catch (const FileError& error) {
-        messageManager->SetSeparateLines(false);
-        messageManager->Message("......");
-        messageManager->Error(error.text);
-        messageManager->SetSeparateLines(true);
+        if (messageManager) {
+            messageManager->SetSeparateLines(false);
+            messageManager->Message("......");
+            messageManager->Error(error.text);
+            messageManager->SetSeparateLines(true);
+        }
         throw PlainError("");
     }
 }

@@ -111,8 +111,7 @@ bool Window::FullscreenSetting() const {
 }
 
 void Window::ExecuteExit() {
-    std::string name;
-    config->Execute("exit", name);
+    config->Execute("exit");
 }
 
 void Window::ToggleFullscreenSetting(bool toFullscreen) {

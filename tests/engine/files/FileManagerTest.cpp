@@ -209,6 +209,13 @@ TEST(FileManagerPaths, DeletePathRemovesTreesButRefusesGuardedFolders) {
     FileManager::DeletePath(dir / "user");
     EXPECT_FALSE(dir.Has("user"));
     FileManager::DeletePath(dir / "missing");  // silent
+
+    // A link to a folder is removed as a link; the folder it points to stays.
+    dir.Write("target/inside", "x");
+    std::filesystem::create_directory_symlink(dir / "target", dir / "link");
+    FileManager::DeletePath(dir / "link");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
+    EXPECT_TRUE(dir.Has("target/inside"));
 }
 
 TEST(FileManagerPaths, UserDataFolderFollowsXdg) {
