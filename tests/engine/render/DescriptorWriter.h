@@ -22,14 +22,15 @@ public:
         bytes.insert(bytes.end(), p, p + n);
     }
 
-    struct StageSpec {
+    struct StageFields {
         std::uint32_t flags = 0, kind = 0, frames = 0;
         float fps = 0;
         std::uint32_t columns = 1, rows = 1;
         std::string colour = "tex.jpg", opacity;
     };
 
-    static std::vector<std::uint8_t> File(std::uint32_t flags, const std::vector<StageSpec>& stages,
+    static std::vector<std::uint8_t> File(std::uint32_t flags,
+                                          const std::vector<StageFields>& stages,
                                           std::uint32_t version = 211) {
         DescriptorWriter w;
         w.U32(0);
@@ -44,7 +45,7 @@ public:
         w.U32(4);
         w.U32(5);
         w.U32(std::uint32_t(stages.size()));
-        for (const StageSpec& s : stages) {
+        for (const StageFields& s : stages) {
             w.U32(s.flags);
             w.U32(s.kind);
             if (s.kind != 0) {
@@ -72,17 +73,17 @@ public:
     std::vector<std::uint8_t> bytes;
 };
 
-using Spec = DescriptorWriter::StageSpec;
+using Fields = DescriptorWriter::StageFields;
 
-inline Spec Animated(std::uint32_t kind, std::uint32_t frames, float fps, std::uint32_t columns = 1,
-                     std::uint32_t rows = 1) {
-    Spec spec;
-    spec.kind = kind;
-    spec.frames = frames;
-    spec.fps = fps;
-    spec.columns = columns;
-    spec.rows = rows;
-    return spec;
+inline Fields Animated(std::uint32_t kind, std::uint32_t frames, float fps,
+                       std::uint32_t columns = 1, std::uint32_t rows = 1) {
+    Fields fields;
+    fields.kind = kind;
+    fields.frames = frames;
+    fields.fps = fps;
+    fields.columns = columns;
+    fields.rows = rows;
+    return fields;
 }
 
 }  // namespace DewdropTesting

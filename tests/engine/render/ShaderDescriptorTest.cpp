@@ -19,7 +19,7 @@ namespace {
 using EngineError = class VarnelEngine::Error;
 using DewdropTesting::Animated;
 using DewdropTesting::DescriptorWriter;
-using Spec = DescriptorWriter::StageSpec;
+using Fields = DescriptorWriter::StageFields;
 
 class ShaderDescriptorTest : public ::testing::Test {
 protected:
@@ -39,10 +39,10 @@ protected:
 };
 
 TEST_F(ShaderDescriptorTest, ReadsStagesWithNamesRelativeToTheDescriptorFolder) {
-    Spec sheet = Animated(1, 8, 0, 4, 2);  // speed 0: a sheet whose cell the owner picks
+    Fields sheet = Animated(1, 8, 0, 4, 2);  // speed 0: a sheet whose cell the owner picks
     sheet.flags = 2;
     sheet.colour = "Sheet.TGA";
-    Spec single;
+    Fields single;
     single.flags = 1;
     single.colour = "ui\\Shared\\Tex.jpg";
     single.opacity = "tex_a.jpg";
@@ -79,7 +79,7 @@ TEST_F(ShaderDescriptorTest, ReadsStagesWithNamesRelativeToTheDescriptorFolder) 
 
 TEST_F(ShaderDescriptorTest, DamagedFilesRaiseAnErrorWithTheirReason) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    auto good = DescriptorWriter::File(0, {Spec{}});
+    auto good = DescriptorWriter::File(0, {Fields{}});
     auto badMagic = good;
     badMagic[4] = 'X';
     auto badSize = good;
@@ -96,7 +96,7 @@ TEST_F(ShaderDescriptorTest, DamagedFilesRaiseAnErrorWithTheirReason) {
     const Case cases[] = {
         {"magic", badMagic, incorrect.c_str()},
         {"size", badSize, incorrect.c_str()},
-        {"version", DescriptorWriter::File(0, {Spec{}}, 210),
+        {"version", DescriptorWriter::File(0, {Fields{}}, 210),
          "Incorrect \"ui\\menus\\models\\a.srf\" format version, current is 211"},
         {"truncated", truncated, "Failed to read 4 bytes"},
         {"zero columns", DescriptorWriter::File(0, {Animated(1, 2, 1, 0, 2)}), incorrect.c_str()},
@@ -123,7 +123,7 @@ TEST_F(ShaderDescriptorTest, DamagedFilesRaiseAnErrorWithTheirReason) {
 }
 
 TEST_F(ShaderDescriptorTest, AThirdStageIsFatal) {
-    EXPECT_THROW(Read(DescriptorWriter::File(0, {Spec{}, Spec{}, Spec{}})), FatalError);
+    EXPECT_THROW(Read(DescriptorWriter::File(0, {Fields{}, Fields{}, Fields{}})), FatalError);
     EXPECT_NE(LastMessage().find("Shader Stages: buffer is overflowed"), std::string::npos);
 }
 

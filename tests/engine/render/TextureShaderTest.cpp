@@ -23,7 +23,7 @@ using namespace VarnelEngine;
 using namespace VarnelEngine::Testing;
 using DewdropTesting::Animated;
 using DewdropTesting::DescriptorWriter;
-using Spec = DescriptorWriter::StageSpec;
+using Fields = DescriptorWriter::StageFields;
 
 namespace {
 
@@ -313,7 +313,7 @@ TEST_F(TextureShaderTest, FrameNamesReplaceTheTrailingDigits) {
 }
 
 TEST_F(TextureShaderTest, DescriptorFilesLoadTexturesBesideThemOrFallBack) {
-    Spec stage;
+    Fields stage;
     stage.colour = "tex.jpg";
     const auto bytes = DescriptorWriter::File(0, {stage});
     root.Write("data/ui/menus/models/a.srf", std::string(bytes.begin(), bytes.end()));
