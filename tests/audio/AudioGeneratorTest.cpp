@@ -288,3 +288,30 @@ TEST(AudioRecipeTest, LoopedSoundRepeatsWithoutASeam) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioComposerTest, TheSeedChoosesTheTuneWithinTheSameFrame) {
+    const std::string recipe = std::string(DEWDROP_AUDIO_RECIPES) + "/music/menu.mus";
+    MusicDesign design = ParseMusicRecipe(ReadRecipe(recipe), recipe);
+    auto notes = [](const std::map<std::string, Voice>& voices) {
+        std::vector<std::pair<double, double>> all;
+        for (const auto& [name, voice] : voices) {
+            for (const Note& n : voice.notes) {
+                all.emplace_back(n.time, n.frequency);
+            }
+        }
+        return all;
+    };
+    auto first = notes(ComposeVoices(design));
+    EXPECT_EQ(first, notes(ComposeVoices(design)));
+    for (const auto& [time, frequency] : first) {
+        EXPECT_GE(time, 0.0);
+        EXPECT_LT(time, design.Seconds()) << "every note starts inside the loop";
+    }
+    design.seed += 1;
+    auto other = notes(ComposeVoices(design));
+    EXPECT_NE(first, other);
+}
+
+}  // namespace

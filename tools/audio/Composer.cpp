@@ -315,7 +315,7 @@ MusicDesign ParseMusicRecipe(const std::vector<RecipeLine>& lines, const std::st
     return d;
 }
 
-Audio ComposeMusic(const MusicDesign& d) {
+std::map<std::string, Voice> ComposeVoices(const MusicDesign& d) {
     const Key key(d.root, Modes().at(d.mode));
     Dice dice(d.seed);
     const double beat = 60.0 / d.tempo;
@@ -436,9 +436,13 @@ Audio ComposeMusic(const MusicDesign& d) {
         i = j;
     }
 
-    auto frames = static_cast<std::size_t>(std::llround(total * d.rate));
+    return voices;
+}
+
+Audio ComposeMusic(const MusicDesign& d) {
+    auto frames = static_cast<std::size_t>(std::llround(d.Seconds() * d.rate));
     Audio audio(d.rate, 2, frames, true);
-    for (const auto& [name, voice] : voices) {
+    for (const auto& [name, voice] : ComposeVoices(d)) {
         RenderVoice(voice, audio);
     }
     ApplyReverb(d.reverb, audio);

@@ -30,6 +30,8 @@ struct MusicDesign {
 };
 
 MusicDesign ParseMusicRecipe(const std::vector<RecipeLine>& lines, const std::string& name);
+// The instruments with the notes composed for them from the seed.
+std::map<std::string, Voice> ComposeVoices(const MusicDesign& design);
 // Composes and renders the track as a seamless stereo loop.
 Audio ComposeMusic(const MusicDesign& design);
 

@@ -123,9 +123,9 @@ private:
 };
 
 // The note's loudness over time, ending where it has faded out (or at `maxLength`).
-std::vector<float> Envelope(const Voice& v, const Note& note, double rate, std::size_t frames,
-                            std::size_t maxLength, bool loop,
-                            const std::array<float, kTableSize + 1>& table) {
+void Envelope(const Voice& v, const Note& note, double rate, std::size_t frames,
+              std::size_t maxLength, bool loop, const std::array<float, kTableSize + 1>& table,
+              std::vector<float>& env) {
     const double attackFrames = std::max(1.0, v.attack * rate);
     const double decayStep = v.decay > 0 ? std::exp(-1.0 / (v.decay * rate)) : 1.0;
     const double releaseStep = v.release > 0 ? std::exp(-1.0 / (v.release * rate)) : 0.0;
@@ -133,9 +133,7 @@ std::vector<float> Envelope(const Voice& v, const Note& note, double rate, std::
     const std::size_t releaseAt = note.duration > 0
                                       ? static_cast<std::size_t>(std::llround(note.duration * rate))
                                       : (loop ? frames : maxLength);
-    std::vector<float> env;
-    env.reserve(
-        std::min(maxLength, releaseAt + static_cast<std::size_t>(8 * v.release * rate) + 1));
+    env.clear();
     double decayLevel = 1.0, releaseLevel = 1.0, releaseFrom = 0.0;
     for (std::size_t i = 0; i < maxLength; ++i) {
         double level = i < attackFrames ? TableSine(table, 0.25 * i / attackFrames) : 1.0;
@@ -162,22 +160,45 @@ std::vector<float> Envelope(const Voice& v, const Note& note, double rate, std::
         }
         env.push_back(static_cast<float>(level));
     }
-    return env;
 }
 
-// Adds a steady sine that decays by `step` per frame, by rotating a phasor: no table, no wrap.
-void AddSteadySine(std::vector<double>& tone, double frequency, double rate, double amplitude,
-                   double step) {
-    const double w = kTwoPi * frequency / rate;
-    const double c = std::cos(w) * step, s = std::sin(w) * step;
-    double x = amplitude, y = 0;  // x + iy turns by w each frame; y is the sine
-    for (double& t : tone) {
-        t += y;
-        double nx = x * c - y * s;
-        y = x * s + y * c;
-        x = nx;
-        if (std::fabs(x) + std::fabs(y) < kSilentPartial) {
-            break;
+struct SteadySine {
+    double frequency, amplitude, step;  // step: decay factor per frame
+};
+
+// Adds fixed-pitch sines by turning phasors (no table, no wrap), four at a time so that the
+// processor works on independent chains side by side.
+void AddSteadySines(std::vector<double>& tone, const std::vector<SteadySine>& sines, double rate) {
+    constexpr std::size_t kLanes = 4;
+    constexpr std::size_t kBlock = 256;
+    for (std::size_t first = 0; first < sines.size(); first += kLanes) {
+        double c[kLanes] = {}, s[kLanes] = {}, x[kLanes] = {}, y[kLanes] = {};
+        for (std::size_t k = 0; k < kLanes && first + k < sines.size(); ++k) {
+            const SteadySine& sine = sines[first + k];
+            const double w = kTwoPi * sine.frequency / rate;
+            c[k] = std::cos(w) * sine.step;
+            s[k] = std::sin(w) * sine.step;
+            x[k] = sine.amplitude;  // x + iy turns by w each frame; y is the sine
+        }
+        for (std::size_t from = 0; from < tone.size(); from += kBlock) {
+            const std::size_t to = std::min(tone.size(), from + kBlock);
+            for (std::size_t i = from; i < to; ++i) {
+                double sum = 0;
+                for (std::size_t k = 0; k < kLanes; ++k) {
+                    sum += y[k];
+                    double nx = x[k] * c[k] - y[k] * s[k];
+                    y[k] = x[k] * s[k] + y[k] * c[k];
+                    x[k] = nx;
+                }
+                tone[i] += sum;
+            }
+            double left = 0;
+            for (std::size_t k = 0; k < kLanes; ++k) {
+                left += std::fabs(x[k]) + std::fabs(y[k]);
+            }
+            if (left < kSilentPartial) {
+                break;
+            }
         }
     }
 }
@@ -195,7 +216,10 @@ void RenderNote(const Voice& v, const Note& note, std::size_t noteIndex, Audio& 
     }
     // In a loop a note may ring on into the next lap; everything else stops at the end.
     const std::size_t maxLength = out.loop ? 2 * frames : frames - static_cast<std::size_t>(start);
-    const std::vector<float> env = Envelope(v, note, rate, frames, maxLength, out.loop, table);
+    // Scratch buffers live on with the thread: fresh large blocks per note cost page faults.
+    thread_local std::vector<float> env;
+    thread_local std::vector<double> tone;
+    Envelope(v, note, rate, frames, maxLength, out.loop, table, env);
     const std::size_t length = env.size();
     if (length == 0) {
         return;
@@ -208,21 +232,23 @@ void RenderNote(const Voice& v, const Note& note, std::size_t noteIndex, Audio& 
     const double detuneFactor = std::exp2(v.detune / 1200.0);
     const bool bends = v.glide != 0 || v.vibratoDepth != 0;
     NoiseSource noise(v.seed * 2654435761u + static_cast<std::uint32_t>(noteIndex) * 40503u + 1u);
-    std::vector<double> tone(length, 0.0);
+    tone.assign(length, 0.0);
 
     if (v.wave == Wave::Sine && !bends && v.fmIndex == 0) {
-        // Most notes: fixed pitch sines, computed partial by partial.
+        // Most notes: fixed pitch sines.
+        std::vector<SteadySine> sines;
         for (const Partial& p : partials) {
             double f = note.frequency * p.ratio;
             double step = p.damping > 0 ? std::exp(-1.0 / (p.damping * rate)) : 1.0;
             double gain = v.detune != 0 ? 0.5 * p.amplitude : p.amplitude;
             if (f < 0.45 * rate) {
-                AddSteadySine(tone, f, rate, gain, step);
+                sines.push_back({f, gain, step});
             }
             if (v.detune != 0 && f * detuneFactor < 0.45 * rate) {
-                AddSteadySine(tone, f * detuneFactor, rate, gain, step);
+                sines.push_back({f * detuneFactor, gain, step});
             }
         }
+        AddSteadySines(tone, sines, rate);
     } else if (v.wave == Wave::Noise) {
         for (double& t : tone) {
             t = noise.Next();
@@ -279,16 +305,20 @@ void RenderNote(const Voice& v, const Note& note, std::size_t noteIndex, Audio& 
         }
     }
     if (v.filter != FilterKind::None) {
-        Biquad filter;
-        filter.Set(v.filter, v.cutoff, v.q, rate);
+        // Two stages in a row: steeper slopes keep noise soft outside its band.
+        Biquad first, second;
+        first.Set(v.filter, v.cutoff, v.q, rate);
+        second = first;
         const bool sweeps = v.cutoffEnd > 0 && v.sweepTime > 0;
         for (std::size_t i = 0; i < length; ++i) {
             const double t = i / rate;
             if (sweeps && (i & 31) == 0 && t <= v.sweepTime + 32 / rate) {
                 double x = std::min(t / v.sweepTime, 1.0);
-                filter.Set(v.filter, v.cutoff * std::pow(v.cutoffEnd / v.cutoff, x), v.q, rate);
+                double cutoff = v.cutoff * std::pow(v.cutoffEnd / v.cutoff, x);
+                first.Set(v.filter, cutoff, v.q, rate);
+                second.Set(v.filter, cutoff, v.q, rate);
             }
-            tone[i] = filter.Process(tone[i]);
+            tone[i] = second.Process(first.Process(tone[i]));
         }
     }
 
