@@ -84,7 +84,7 @@ GeneratedFile GenerateFile(const std::string& recipeFolder, const std::string& r
     std::vector<std::uint8_t> bytes = EncodeVorbis(audio, quality, Serial(result.output));
     // Coding shifts sharp peaks; scale once more so that the decoded file meets the level.
     double decoded = DecodedPeak(bytes);
-    if (decoded > 0 && std::fabs(decoded / kPeakLevel - 1.0) > 0.02) {
+    if (decoded > 0 && std::fabs(decoded / kPeakLevel - 1.0) > 0.04) {
         Normalise(audio, kPeakLevel * kPeakLevel / decoded);
         bytes = EncodeVorbis(audio, quality, Serial(result.output));
     }
