@@ -1,0 +1,129 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VarnelEngine {
+
+class Config;
+class MessageManager;
+
+// A rectangle in pixels, origin top left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The one top-level window, an SDL window with OpenGL. Windowed: the client area is exactly
+// width × height. Fullscreen: a borderless desktop-sized window in which the picture of
+// width × height is shown in the largest centred rectangle of its shape; the display mode
+// is never switched. width and height always give the picture's size.
+class Window {
+public:
+    // parentWindow must be null: child windows do not exist on this platform.
+    Window(MessageManager* log, Config* config, const std::string& title, void* parentWindow,
+           int iconId, bool minimizeOnFocusLoss, unsigned width, unsigned height, bool fullscreen,
+           bool centered, int x, int y);
+    virtual ~Window();
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The window procedure: close and quit requests, focus, minimise and restore, the
+    // maximise request, key events for text entry. Listeners (the controls) see every event
+    // afterwards.
+    void HandleEvent(const SDL_Event& event);
+    // Takes one pending event without waiting and handles it; false when there was none.
+    bool ProcessOneEvent();
+
+    using EventListener = std::function<void(const SDL_Event&)>;
+    int AddEventListener(EventListener listener);
+    void RemoveEventListener(int id);
+
+    bool HasFocus() const;
+    // Per frame: minimise on focus loss, Alt+Enter.
+    void Update();
+    void SetMode(unsigned screenWidth, unsigned screenHeight, bool fullscreen, unsigned width,
+                 unsigned height);
+    // Keeps "v_brightness", "v_contrast" and "v_gamma" within [0, 2].
+    void ClampGammaSettings();
+    // The icon from a picture of the game's content: top-down rows of R, G, B, A.
+    void SetIcon(unsigned width, unsigned height, const std::uint8_t* rgba);
+
+    SDL_Window* GetHandle() const { return window; }
+    unsigned GetWidth() const { return width; }
+    unsigned GetHeight() const { return height; }
+    bool IsFullscreen() const { return fullscreen; }
+    bool IsMinimized() const { return minimized; }
+    bool IsCentered() const { return centered; }
+    bool IsOpenGL() const { return openGL; }
+    const std::array<std::uint16_t, 768>& GetDesktopGamma() const { return desktopGamma; }
+    void* GetParentWindow() const { return nullptr; }
+
+    // The last key event of the frame: a Windows virtual-key code or a UTF-16 character.
+    bool IsKeyEventPending() const { return keyEventPending; }
+    bool IsKeyCharacter() const { return keyIsCharacter; }
+    std::uint16_t GetKeyCode() const { return keyCode; }
+    // End of frame: the next queued key event, if any, becomes the pending one.
+    void ClearKeyEvent();
+
+    // Drawable size in pixels (HiDPI aware) and the picture's rectangle within it.
+    void GetDrawableSize(int& w, int& h) const;
+    PixelRect GetPictureRect() const;
+    // A point in window coordinates (as SDL's mouse reports it) to picture pixels (origin
+    // top left, 0..width, 0..height); false when it lies on a bar outside the picture.
+    bool WindowToPicture(int windowX, int windowY, float& pictureX, float& pictureY) const;
+    // The inverse, for warping the cursor.
+    void PictureToWindow(float pictureX, float pictureY, int& windowX, int& windowY) const;
+
+    // The process-wide window.
+    static Window* GetInstance() { return instance; }
+
+    // Virtual-key code of an SDL key, 0 for keys without one.
+    static std::uint16_t VirtualKeyOf(SDL_Scancode scancode);
+    // UTF-8 to UTF-16 code units of characters ≥ 32 within the BMP; invalid bytes give "A".
+    static std::vector<std::uint16_t> DecodeText(const char* utf8);
+
+private:
+    struct KeyEvent {
+        bool isCharacter;
+        std::uint16_t code;
+    };
+    void QueueKeyEvent(bool isCharacter, std::uint16_t code);
+    void ExecuteExit();
+    void ToggleFullscreenSetting(bool toFullscreen);
+    bool FullscreenSetting() const;
+    PixelRect Letterbox(int areaWidth, int areaHeight) const;
+
+    MessageManager* log;
+    Config* config;
+    bool minimizeOnFocusLoss;
+    bool minimized = false;
+    bool centered;
+    int x, y;
+    unsigned width, height;
+    bool fullscreen;
+    bool openGL = true;
+    bool focused = false;
+    bool minimizeRequested = false;
+    bool altEnterPressed = false;
+    bool videoInitialized = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* icon = nullptr;
+    std::array<std::uint16_t, 768> desktopGamma{};
+    bool keyEventPending = false;
+    bool keyIsCharacter = false;
+    std::uint16_t keyCode = 0;
+    std::deque<KeyEvent> keyQueue;
+    std::vector<std::pair<int, EventListener>> listeners;
+    int nextListenerId = 1;
+
+    static Window* instance;
+};
+
+}  // namespace VarnelEngine

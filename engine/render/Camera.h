@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Frustum.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/Quaternion.h"
+#include "engine/render/Vector3.h"
+
+namespace VarnelEngine {
+
+// Position, orientation and lens; Update computes the view, the projections and the frustum.
+// view and projection are in row-vector layout; projection is right-handed with depth -1..1,
+// deviceProjection(Biased) left-handed with depth 0..1.
+class Camera {
+public:
+    explicit Camera(bool orthographic);
+    virtual ~Camera();                  // 0
+    virtual void Update(float aspect);  // 1 (the aspect does not shape the projections)
+    virtual void Apply() {}             // 2
+    virtual void ApplyZBiased() {}      // 3
+
+    bool orthographic;
+    float nearPlane = 1.0f;
+    float farPlane = 1000.0f;
+    float fov = 1.5707964f;
+    float width = 1.0f, height = 1.0f;
+    Quaternion orientation;
+    Vector3 position;
+    Matrix4 projection;
+    Matrix4 view;
+    Matrix4 preTransform, postTransform;
+    bool relative = false;  // set by the owner of pre/postTransform
+    Vector3 right, up, back;
+    std::unique_ptr<Frustum> frustum;
+    Matrix4 deviceProjection, deviceProjectionBiased;
+
+    // view × projection (row-vector layout).
+    Matrix4 GetViewProjection() const { return view * projection; }
+};
+
+}  // namespace VarnelEngine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/Vector3.h"
+
+namespace VarnelEngine {
+
+// Vertices in system memory: position (3 floats), normal (3 floats), an A8R8G8B8 colour
+// when hasColors, texture u, v (2 floats). Stride 36 with colours, 32 without.
+class VertexBuffer {
+public:
+    static constexpr unsigned kStrideWithColors = 36;
+    static constexpr unsigned kStrideWithoutColors = 32;
+    static constexpr unsigned kNormalOffset = 12;
+    static constexpr unsigned kColorOffset = 24;
+
+    VertexBuffer(unsigned usage, bool hasColors, unsigned vertexCount);
+    virtual ~VertexBuffer() = default;                              // 0
+    virtual void Unlock() { locked = false; }                       // 1
+    virtual void Prepare() {}                                       // 2
+    virtual Color ColorFromArgb(std::uint32_t argb) const = 0;      // 3
+    virtual std::uint32_t ArgbFromColor(const Color& c) const = 0;  // 4
+    virtual void* Lock(unsigned start, unsigned count);             // 5
+
+    // Writes one converted colour into every vertex; nothing without colours.
+    void SetAllColors(const Color& c);
+
+    // The conversion rules: 255 at or above 1, 0 at or below 0, else c × 255 + 0.5 truncated.
+    static std::uint32_t ToArgb(const Color& c);
+    static Color FromArgb(std::uint32_t argb);
+
+    unsigned GetUsage() const { return usage; }
+    bool HasColors() const { return hasColors; }
+    unsigned GetStride() const { return stride; }
+    unsigned GetVertexCount() const { return vertexCount; }
+    bool IsLocked() const { return locked; }
+    unsigned GetLockStart() const { return lockStart; }
+    unsigned GetLockCount() const { return lockCount; }
+    const std::uint8_t* GetData() const { return data.data(); }
+    std::uint8_t* GetData() { return data.data(); }
+    unsigned GetTexCoordOffset() const { return hasColors ? 28 : 24; }
+
+    // Element access for builders and tests; they do not lock.
+    Vector3 GetPosition(unsigned i) const;
+    void SetPosition(unsigned i, const Vector3& p);
+    Vector3 GetNormal(unsigned i) const;
+    void SetNormal(unsigned i, const Vector3& n);
+    std::uint32_t GetColorArgb(unsigned i) const;  // 0 without colours
+    void SetColorArgb(unsigned i, std::uint32_t argb);
+    void GetTexCoord(unsigned i, float& u, float& v) const;
+    void SetTexCoord(unsigned i, float u, float v);
+
+protected:
+    // Copies positions, normals and texture pairs; colours when both have them, white when
+    // only this one has them.
+    void CopyConverting(const VertexBuffer& source);
+
+    unsigned usage;
+    bool hasColors;
+    unsigned stride;
+    unsigned vertexCount;
+    std::vector<std::uint8_t> data;
+    bool locked = false;
+    unsigned lockStart = 0, lockCount = 0;
+};
+
+}  // namespace VarnelEngine

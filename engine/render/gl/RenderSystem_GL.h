@@ -1,0 +1,120 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+
+namespace VarnelEngine {
+
+// The fixed-function pipeline of an OpenGL 2.1 compatibility context. Every frame is drawn
+// into an off-screen framebuffer of the mode's size and copied to the window when presented,
+// so re-presenting shows the last picture, reading the screen reads a defined image, and a
+// fullscreen window shows the picture letterboxed at the desktop's resolution.
+class RenderSystem_GL : public RenderSystem {
+public:
+    // The window must be an OpenGL window; a context that cannot be made is fatal.
+    RenderSystem_GL(Window* window, MessageManager* log, Config* config,
+                    bool keepRequestedWindowSize);
+    ~RenderSystem_GL() override;
+
+    void Refresh() override;
+    void BeginScene() override;
+    void EndScene() override;
+    void SwapBuffers() override;
+    void Reset(unsigned flags) override;
+    Camera* CreateCamera(bool orthographic) override;
+    VertexBuffer* CreateVertexBuffer(unsigned usage, bool hasColors, unsigned vertexCount) override;
+    VertexBuffer* CreateVertexBuffer(unsigned usage, bool hasColors,
+                                     const VertexBuffer& source) override;
+    VertexBuffer* CreateVertexBuffer(const VertexBuffer& source) override;
+    IndexBuffer* CreateIndexBuffer(unsigned usage, unsigned indexCount) override;
+    IndexBuffer* CreateIndexBuffer(unsigned usage, const IndexBuffer& source) override;
+    IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) override;
+    Light* CreateLight(unsigned lightIndex) override;
+    void SetDefaultStates() override;
+    void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
+                     const Color& emissive, float power) override;
+    void UpdateProjectionMatrix() override;
+    void UpdateViewMatrix() override;
+    void UpdateWorldMatrix() override;
+    void UpdateAmbientColor() override;
+    void UpdateAlphaBlend() override;
+    void UpdateBlend() override;
+    void UpdateTexture(unsigned stage) override;
+    void UpdateMaxTextureAnisotropy(unsigned stage) override;
+    void UpdateTextureFilter(unsigned stage) override;
+    void UpdateTextureAdressU(unsigned stage) override;
+    void UpdateTextureAdressV(unsigned stage) override;
+    void UpdateTextureMatrix(unsigned stage) override;
+    void UpdateCullMode() override;
+    void UpdateLighting() override;
+    void UpdateNormalizeNormals() override;
+    void UpdateZ() override;
+    void UpdateZWrite() override;
+    void LoadProjection(const Matrix4& deviceProjection) override;
+    void SetLight(unsigned lightIndex, const Light* light) override;
+    bool ReadScreen(ScreenPixels& out) override;
+
+    // The texture classes answer with the GL texture object of a texture (building it on the
+    // main thread the first time) and whether it has mip-maps; 0 leaves the stage untextured.
+    using TextureResolver = std::function<unsigned(Texture2D* texture, bool& hasMipMaps)>;
+    void SetTextureResolver(TextureResolver resolver) { textureResolver = std::move(resolver); }
+
+    // The GL equivalent of a device projection (left-handed, depth 0..1, row-vector layout):
+    // S · P · Z with S flipping z and Z remapping depth to -1..1; optionally shifted by half a
+    // pixel so pixel centres sit where the device puts them.
+    static Matrix4 GLProjection(const Matrix4& deviceProjection, unsigned width = 0,
+                                unsigned height = 0);
+    // GL blend factor of an engine code.
+    static unsigned BlendFactorOf(unsigned code);
+
+    SDL_GLContext GetContext() const { return context; }
+    unsigned GetMaxLights() const { return maxLights; }
+
+protected:
+    void DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuffer& vertices,
+                        unsigned firstVertex, unsigned vertexCount, unsigned indexCount) override;
+
+private:
+    struct LightState {
+        bool on = false;
+        Light values{0};
+    };
+    struct MaterialState {
+        Color ambient, diffuse, specular, emissive;
+        float power = 0;
+    };
+
+    void EnumerateModes();
+    void CreateDevice(bool logCapabilities);
+    bool CreateFramebuffer();
+    void DestroyFramebuffer();
+    void ApplySampler(unsigned stage);
+    void ApplyLight(unsigned index);
+    void LoadModelView();
+    void ApplyMaterial();
+    void ApplyVsync();
+    void ReportErrors(const char* operation);
+
+    SDL_GLContext context = nullptr;
+    unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    unsigned maxLights = 8;
+    bool hasAnisotropy = false;
+    bool hasBgraArrays = false;
+    bool finishOnPresent = false;
+    bool vsyncWarned = false;
+    std::vector<LightState> lightStates;
+    MaterialState material;
+    bool colorMaterialOn = false;
+    std::vector<unsigned> stageObject;  // GL texture object bound per stage, 0 for none
+    std::vector<bool> stageMipMaps;
+    unsigned texturedStages = 0;  // stages below this may hold a texture
+    std::vector<std::uint8_t> colorScratch;
+    TextureResolver textureResolver;
+};
+
+}  // namespace VarnelEngine

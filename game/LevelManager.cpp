@@ -1,0 +1,51 @@
+#include "game/LevelManager.h"
+
+#include "engine/kernel/Error.h"
+#include "engine/kernel/MessageManager.h"
+
+namespace Dewdrop {
+
+LevelManager::LevelManager(VarnelEngine::MessageManager* log, TextSource source)
+    : LevelManagerBase(log, std::move(source)) {
+    Load();
+}
+
+std::string LevelManager::StageFileName(unsigned stage) const {
+    return "stage" + std::to_string(stage) + ".ini";
+}
+
+void LevelManager::ReadLevelRecord(GameFramework::LevelRecordBase& base,
+                                   GameFramework::LevelManagerFile& file) {
+    LevelRecord& record = static_cast<LevelRecord&>(base);
+    record.name = file.ReadText();
+    record.colorCount = file.ReadInt();
+    record.cameraName = record.name + "_camera";
+    record.environmentName = file.ReadText();
+    record.energyFactor = file.ReadFloat();
+    try {
+        GameFramework::LevelManagerFile weight = OpenFile("data\\boards\\" + record.name + ".ini");
+        record.progressWeight = weight.ReadInt();
+    } catch (const VarnelEngine::FileError& e) {
+        if (log)
+            log->Fatal(e.text);
+        throw VarnelEngine::FatalError(e.text);
+    }
+}
+
+int LevelManager::GetStageWeight(unsigned stage) const {
+    int sum = 0;
+    for (unsigned i = 0; i < GetLevelCount(stage); ++i) {
+        sum += GetLevelRecord(stage, i)->progressWeight;
+    }
+    return sum;
+}
+
+int LevelManager::GetStageWeightUpTo(unsigned stage, unsigned level) const {
+    int sum = 0;
+    for (unsigned i = 0; i < GetLevelCount(stage) && i <= level; ++i) {
+        sum += GetLevelRecord(stage, i)->progressWeight;
+    }
+    return sum;
+}
+
+}  // namespace Dewdrop

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The game starts, runs a few frames unattended, and leaves a complete log behind.
+set -euo pipefail
+game="$1"
+user="$(mktemp -d)"
+trap 'rm -rf "$user"' EXIT
+
+SDL_VIDEODRIVER=dummy timeout -k 5 120 "$game" --frames 3 --seed 7 --fixed-frame-time 0.02 \
+  --windowed --user-folder "$user"
+log="$user/Legend of Dewdrop Hollow.html"
+test -f "$log" || { echo "no log written"; exit 1; }
+head -c 60 "$log" | grep -q '^<HTML><HEAD><TITLE>Legend of Dewdrop Hollow Log</TITLE>' ||
+  { echo "log header malformed"; exit 1; }
+grep -q 'Exiting...' "$log" || { echo "no Exiting line"; exit 1; }
+tail -c 40 "$log" | grep -q '</BODY></HTML>$' || { echo "log footer missing"; exit 1; }
+
+# An unknown option is refused with status 2 and a usage line.
+set +e
+"$game" --no-such-option 2>"$user/err"
+status=$?
+set -e
+[ "$status" -eq 2 ] || { echo "unknown option gave status $status"; exit 1; }
+grep -q '^usage: dewdrop' "$user/err" || { echo "no usage line"; exit 1; }
+echo "startup: 1 passed, 0 failed"
