@@ -4,10 +4,17 @@
 
 #include <cstdlib>
 
+#include "engine/config/Config.h"
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
 #include "engine/kernel/StringUtils.h"
+#include "engine/kernel/TimerManager.h"
+#include "engine/kernel/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sound/SoundManager.h"
+#include "framework/LanguageManager.h"
 
 namespace GameFramework {
 
@@ -24,19 +31,26 @@ std::string GameBase::DefaultUserFolder(const std::string& maker, const std::str
 }
 
 GameBase::GameBase(const std::string& title, const std::string& maker, const LaunchOptions& options)
-    : maker(maker), title(title), options(options) {
-    registryKey = "SOFTWARE\\" + maker + "\\" + title;
-    installPath = GetExecutableFolder();
-    userFolder = DefaultUserFolder(maker, title);
+    : maker(maker),
+      title(title),
+      registryKey("SOFTWARE\\" + maker + "\\" + title),
+      options(options),
+      registry(registryKey) {
+    // The command line stands in for the per-installation values.
     if (options.installPath) {
-        installPath = *options.installPath;
+        registry.SetOverride("InstallPath", *options.installPath);
     }
-    if (options.userFolder) {
-        userFolder = *options.userFolder;
+    if (options.language) {
+        registry.SetOverride("Language", *options.language);
     }
+    version = registry.GetVersion();
+    installPath = registry.GetInstallPath();
+    userFolder = options.userFolder ? *options.userFolder : DefaultUserFolder(maker, title);
 }
 
 GameBase::~GameBase() {
+    delete languageManager;
+    languageManager = nullptr;
     delete engine;
     engine = nullptr;
 }
@@ -66,6 +80,7 @@ void GameBase::FillEngineParameters(EngineParameters& p) {
     p.windowY = 0;
     p.soundOption = false;
     p.headless = options.headless;
+    p.fixedFrameTime = options.fixedFrameTime.value_or(0.0f);
 }
 
 void GameBase::Init() {
@@ -73,20 +88,42 @@ void GameBase::Init() {
     FillEngineParameters(parameters);
     engine = new Engine(parameters);
     messageManager = engine->messageManager;
+    fileManager = engine->fileManager;
+    timerManager = engine->timerManager;
+    config = engine->config;
+    window = engine->window;
+    renderSystem = engine->renderSystem;
+    lightManager = engine->lightManager;
+    soundManager = engine->soundManager;
+    FileManager::ProtectFolder(userFolder);
 
     SetRandomSeed(options.seed ? *options.seed : ClockSeed());
 
+    languageManager = new LanguageManager(registryKey, fileManager, &registry);
     RegisterVariables();
 }
 
-void GameBase::RegisterVariables() {}
+void GameBase::RegisterVariables() {
+    config->Register("d_get_used_video_memory_size", ConfigType::Command, "", false, nullptr,
+                     false);
+    config->Register("d_get_manages_occupation", ConfigType::Command, "", false, nullptr, false);
+    config->Register("d_get_loaded_textures", ConfigType::Command, "", false, nullptr, false);
+    config->Register("d_show_statistics", ConfigType::Bool, "0", true, &statisticsShown, false);
+    config->Register("g_update_video_mode", ConfigType::Command, "", false, nullptr, false);
+}
+
+void GameBase::ResetRenderDevice() {
+    renderSystem->Reset(3);
+}
+
+bool GameBase::IsWindowActive() const {
+    return window->HasFocus() || !engine->parameters.minimizeOnFocusLoss;
+}
 
 void GameBase::ProcessDebugCommands() {}
 
 void GameBase::HandleEvent(const SDL_Event& event) {
-    if (event.type == SDL_QUIT) {
-        engine->Quit();
-    }
+    window->HandleEvent(event);
 }
 
 void GameBase::Frame() {
@@ -96,9 +133,38 @@ void GameBase::Frame() {
         engine->Quit();
     }
 
+    if (!IsWindowActive() && !options.frames) {
+        window->Update();
+        renderSystem->Refresh();
+        timerManager->Update();
+        if (soundManager) {
+            soundManager->Update(true);
+        }
+        paused = true;
+        SDL_Delay(100);
+        return;
+    }
+    paused = false;
+
+    if (!config->IsReady("g_update_video_mode")) {
+        renderSystem->CheckVideoMode();
+        config->SetReady("g_update_video_mode", true);
+    }
+    if (renderSystem->NeedsReset()) {
+        ResetRenderDevice();
+    }
+
     engine->Update();
     ProcessDebugCommands();
     engine->EndFrame();
+
+    if (!config->IsReady("v_window_change_mode")) {
+        if (++videoModeCountdown >= 2) {
+            videoModeCountdown = 0;
+            config->SetReady("v_window_change_mode", true);
+            config->SetReady("g_update_video_mode", false);
+        }
+    }
 }
 
 }  // namespace GameFramework

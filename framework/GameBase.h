@@ -1,18 +1,29 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/kernel/EngineParameters.h"
 #include "framework/LaunchOptions.h"
+#include "framework/RegistryStore.h"
 
 union SDL_Event;
 
 namespace VarnelEngine {
 class Engine;
 class MessageManager;
+class FileManager;
+class TimerManager;
+class Config;
+class Window;
+class RenderSystem;
+class LightManager;
+class SoundManager;
 }  // namespace VarnelEngine
 
 namespace GameFramework {
+
+class LanguageManager;
 
 // Turns the engine into a program: builds the engine and every game-layer service, runs one
 // frame per idle pass of the message loop and reacts to what the screens report.
@@ -34,6 +45,8 @@ public:
 
     // One window message, dispatched by the loader's loop.
     virtual void HandleEvent(const SDL_Event& event);
+    virtual void ResetRenderDevice();
+    bool IsWindowActive() const;
 
     VarnelEngine::Engine* GetEngine() const { return engine; }
     const std::string& GetUserFolder() const { return userFolder; }
@@ -53,8 +66,19 @@ protected:
     std::string userFolder;
     LaunchOptions options;
 
+    RegistryStore registry;
+
     VarnelEngine::Engine* engine = nullptr;
     VarnelEngine::MessageManager* messageManager = nullptr;
+    VarnelEngine::FileManager* fileManager = nullptr;
+    VarnelEngine::TimerManager* timerManager = nullptr;
+    VarnelEngine::Config* config = nullptr;
+    VarnelEngine::Window* window = nullptr;
+    VarnelEngine::RenderSystem* renderSystem = nullptr;
+    VarnelEngine::LightManager* lightManager = nullptr;
+    VarnelEngine::SoundManager* soundManager = nullptr;
+
+    LanguageManager* languageManager = nullptr;
 
     bool statisticsShown = false;
     bool paused = false;

@@ -1,9 +1,22 @@
 #include "engine/kernel/Engine.h"
 
+#include <SDL.h>
+
+#include "engine/config/Config.h"
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
 #include "engine/kernel/StringUtils.h"
+#include "engine/kernel/TimerManager.h"
+#include "engine/kernel/Window.h"
+#include "engine/render/CameraManager.h"
+#include "engine/render/LightManager.h"
+#include "engine/render/RenderSystem_Null.h"
+#include "engine/render/gl/RenderSystem_GL.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/SoundSystem.h"
+#include "engine/sound/al/SoundSystem_AL.h"
 
 namespace VarnelEngine {
 
@@ -18,7 +31,9 @@ void Release(T*& object, std::string_view name) {
     if (object) {
         delete object;
         object = nullptr;
-        Observer() ? Observer()(std::string("-").append(name)) : void();
+        if (Observer()) {
+            Observer()(std::string("-").append(name));
+        }
     }
 }
 }  // namespace
@@ -47,6 +62,9 @@ Engine::Engine(const EngineParameters& params) : parameters(params) {
 }
 
 Engine::~Engine() {
+    if (config && parameters.saveConfigOnExit) {
+        config->Save();
+    }
     TearDown();
 }
 
@@ -55,32 +73,112 @@ void Engine::Build() {
     messageManager =
         new MessageManager(p.logFolder, p.logName, p.applicationName, p.logEnabled, p.logReopen);
     Notify("+MessageManager");
+
+    fileManager = new FileManager(p.dataFolderName, messageManager, p.installPath);
+    Notify("+FileManager");
+
+    timerManager = new TimerManager(p.fixedFrameTime);
+    Notify("+TimerManager");
+
+    config = new Config(p.videoMode, p.configName, messageManager, fileManager, p.configFolder,
+                        p.resetModeOnLoad, p.resetFullscreenOnLoad, p.fullscreenDefault);
+    Notify("+Config");
+    config->Load();
+    int width = 640;
+    int height = 480;
+    config->GetVideoModeSize(width, height);
+
+    if (p.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
+    window = new Window(messageManager, config, GetWindowTitle(), p.parentWindow, p.iconId,
+                        p.minimizeOnFocusLoss, static_cast<unsigned>(width),
+                        static_cast<unsigned>(height), config->GetBool("v_fullscreen"),
+                        p.centerWindow, p.windowX, p.windowY);
+    Notify("+Window");
+
+    if (p.headless || !window->IsOpenGL()) {
+        renderSystem = new RenderSystem_Null(window, messageManager, config, p.renderOption);
+    } else {
+        renderSystem = new RenderSystem_GL(window, messageManager, config, p.renderOption);
+    }
+    Notify("+RenderSystem");
+
+    cameraManager = new CameraManager(messageManager, window, renderSystem);
+    Notify("+CameraManager");
+    lightManager = new LightManager(renderSystem, messageManager);
+    Notify("+LightManager");
+
+    BuildSound();
+
     SetRandomSeed(ClockSeed());
 }
 
+void Engine::BuildSound() {
+    // No sound device is no error: the game then runs silent.
+    try {
+        soundSystem =
+            new SoundSystem_AL(messageManager, fileManager, config, window, parameters.soundOption);
+        Notify("+SoundSystem");
+        soundManager = new SoundManager(fileManager, soundSystem, messageManager);
+        Notify("+SoundManager");
+    } catch (const FatalError&) {
+        throw;
+    } catch (const Error&) {
+        Release(soundManager, "SoundManager");
+        Release(soundSystem, "SoundSystem");
+    }
+}
+
 void Engine::TearDown() {
+    Release(soundManager, "SoundManager");
+    Release(soundSystem, "SoundSystem");
+    Release(lightManager, "LightManager");
+    Release(cameraManager, "CameraManager");
+    Release(renderSystem, "RenderSystem");
+    Release(window, "Window");
+    Release(config, "Config");
+    Release(timerManager, "TimerManager");
+    Release(fileManager, "FileManager");
     Release(messageManager, "MessageManager");
 }
 
 void Engine::Update() {
+    config->Update();
+    timerManager->Update();
+    window->Update();
     messageManager->ClearFrameMessages();
 }
 
-void Engine::Render() {}
+void Engine::Render() {
+    renderSystem->Refresh();
+    cameraManager->Update();
+    lightManager->Update();
+    if (soundSystem) {
+        soundSystem->Refresh();
+    }
+    if (soundManager) {
+        soundManager->Update(true);
+    }
+}
 
 void Engine::EndFrame() {
     Render();
+    if (renderSystem->IsReady()) {
+        renderSystem->SwapBuffers();
+    }
+    config->EndFrame();
     if (IsQuitting()) {
         messageManager->Message("\nExiting...\n");
     }
 }
 
 void Engine::Quit() {
-    quitting = true;
+    config->SetReady("exit", false);
 }
 
 bool Engine::IsQuitting() const {
-    return quitting;
+    return !config->IsReady("exit");
 }
 
 std::string Engine::WindowTitle(const std::string& applicationName, int version) {

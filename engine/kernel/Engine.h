@@ -9,6 +9,15 @@
 namespace VarnelEngine {
 
 class MessageManager;
+class FileManager;
+class TimerManager;
+class Config;
+class Window;
+class RenderSystem;
+class CameraManager;
+class LightManager;
+class SoundSystem;
+class SoundManager;
 
 // Owns every engine service, creates them in a fixed order and destroys them in reverse.
 // It has no loop of its own: the game object calls Update and EndFrame once per frame.
@@ -32,15 +41,23 @@ public:
 
     EngineParameters parameters;
     MessageManager* messageManager = nullptr;
-    bool comInitialized = false;  // no COM on this platform
+    FileManager* fileManager = nullptr;
+    TimerManager* timerManager = nullptr;
+    Config* config = nullptr;
+    Window* window = nullptr;
+    RenderSystem* renderSystem = nullptr;
+    CameraManager* cameraManager = nullptr;
+    LightManager* lightManager = nullptr;
+    SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
+    SoundManager* soundManager = nullptr;  // likewise
+    bool comInitialized = false;           // no COM on this platform
 
 private:
     void Render();
     void Build();
     void TearDown();
+    void BuildSound();
     static void Notify(std::string_view event);
-
-    bool quitting = false;
 };
 
 }  // namespace VarnelEngine

@@ -31,6 +31,8 @@ struct EngineParameters {
     bool soundOption = false;
     // Headless runs: the null render backend and no window on screen.
     bool headless = false;
+    // Greater than 0: every frame advances by exactly this time (deterministic runs).
+    float fixedFrameTime = 0.0f;
 };
 
 }  // namespace VarnelEngine

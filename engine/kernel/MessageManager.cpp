@@ -83,7 +83,7 @@ MessageManager::~MessageManager() {
 }
 
 void MessageManager::Message(const std::string& text) {
-    Output(Plain, separateLines ? text + "\n" : text);
+    Output(MessageKind::Plain, separateLines ? text + "\n" : text);
 }
 
 void MessageManager::Warning(const std::string& text) {

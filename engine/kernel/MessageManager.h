@@ -7,7 +7,7 @@
 
 namespace VarnelEngine {
 
-enum MessageKind : int { Plain = 0, Warning = 1, Error = 2, Fatal = 3 };
+enum class MessageKind : int { Plain = 0, Warning = 1, Error = 2, Fatal = 3 };
 
 struct MessageRecord {
     MessageKind kind;

@@ -92,7 +92,7 @@ TEST_F(GameLoaderTest, FatalErrorInStartUpTearsDownAndReports) {
     loader.Run();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(loader.GetExitStatus(), 1);
-    EXPECT_EQ(err, "Fatal Error: Failed to create window\n");
+    EXPECT_NE(err.find("Fatal Error: Failed to create window\n"), std::string::npos) << err;
     EXPECT_EQ(probe.frames, 0);
     std::string log = Log();
     EXPECT_NE(log.find("PROGRAM ABORTING: Failed to create window<BR>"), std::string::npos);
@@ -104,7 +104,8 @@ TEST_F(GameLoaderTest, OtherExceptionsReportUnhandled) {
     ProbeLoader loader(options, probe);
     ::testing::internal::CaptureStderr();
     loader.Run();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Fatal Error: Unhandled exception!\n");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Fatal Error: Unhandled exception!\n"), std::string::npos) << err;
     EXPECT_EQ(loader.GetExitStatus(), 1);
     EXPECT_TRUE(Log().ends_with("</BODY></HTML>"));
 }

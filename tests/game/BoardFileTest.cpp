@@ -95,5 +95,5 @@ TEST(BoardFile, ClampsUnknownCellTypesWithAWarning) {
     EXPECT_EQ(read.cells[0].type, 2);
     EXPECT_EQ(read.cells[1].type, 0);
     ASSERT_EQ(log.GetFrameMessages().size(), 2u);
-    EXPECT_EQ(log.GetFrameMessages()[0].kind, VarnelEngine::Warning);
+    EXPECT_EQ(log.GetFrameMessages()[0].kind, VarnelEngine::MessageKind::Warning);
 }
