@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/config/Config.h"
+#include "engine/config/Controls_SDL.h"
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
@@ -109,6 +110,9 @@ void Engine::Build() {
     lightManager = new LightManager(renderSystem, messageManager);
     Notify("+LightManager");
 
+    controls = new Controls_SDL(config, timerManager, messageManager, window);
+    Notify("+Controls");
+
     BuildSound();
 
     SetRandomSeed(ClockSeed());
@@ -133,6 +137,7 @@ void Engine::BuildSound() {
 void Engine::TearDown() {
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
+    Release(controls, "Controls");
     Release(lightManager, "LightManager");
     Release(cameraManager, "CameraManager");
     Release(renderSystem, "RenderSystem");
@@ -147,6 +152,7 @@ void Engine::Update() {
     config->Update();
     timerManager->Update();
     window->Update();
+    controls->Update();
     messageManager->ClearFrameMessages();
 }
 
@@ -167,6 +173,10 @@ void Engine::EndFrame() {
     if (renderSystem->IsReady()) {
         renderSystem->SwapBuffers();
     }
+    if (controls->WasKeyPressed("PRINTSCRN")) {
+        config->SetReady("sc_take_screenshot", false);
+    }
+    controls->EndFrame();
     config->EndFrame();
     if (IsQuitting()) {
         messageManager->Message("\nExiting...\n");

@@ -16,6 +16,7 @@ class Window;
 class RenderSystem;
 class CameraManager;
 class LightManager;
+class Controls;
 class SoundSystem;
 class SoundManager;
 
@@ -48,6 +49,7 @@ public:
     RenderSystem* renderSystem = nullptr;
     CameraManager* cameraManager = nullptr;
     LightManager* lightManager = nullptr;
+    Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
     bool comInitialized = false;           // no COM on this platform
