@@ -210,6 +210,13 @@ TEST_F(AudioSetTest, GenerationIsDeterministic) {
     }
 }
 
+TEST_F(AudioSetTest, InMemoryFilesCarryContentNamesAndTheSameBytes) {
+    EncodedFile file = EncodeRecipe(DEWDROP_AUDIO_RECIPES, "menu/charge_score.snd");
+    EXPECT_EQ(file.name, "audio\\menu\\charge_score.ogg");
+    EXPECT_TRUE(file.loop);
+    EXPECT_TRUE(file.bytes == Bytes(root_ / "a" / "audio/menu/charge_score.ogg"));
+}
+
 TEST(AudioRecipeTest, PitchesReadAsNoteNamesOrMidiNumbers) {
     struct Case {
         const char* text;
