@@ -14,6 +14,7 @@ class MessageManager;
 // stereo interleaved left, right.
 class SoundFileReader {
 public:
+    // path becomes the data path of fileName; the file itself is opened by the readers.
     SoundFileReader(FileManager* fileManager, const std::string& fileName,
                     MessageManager* messageManager);
     virtual ~SoundFileReader();
@@ -46,9 +47,7 @@ protected:
     FileManager* fileManager;
     std::string fileName;
     std::string path;
-    // Shared ownership only so that the base compiles against a forward declaration; the
-    // reader is the sole owner.
-    std::shared_ptr<FileBinary> file;
+    std::unique_ptr<FileBinary> file;
     std::uint32_t dataSize = 0;
     int channels = 0;
     int bitsPerSample = 0;

@@ -51,6 +51,8 @@ void SoundManager::DestroySound(Sound* sound) {
     }
     for (auto it = usedIds.begin(); it != usedIds.end(); ++it) {
         if (soundsById[*it].get() == sound) {
+            // A request left behind would reach a deleted sound.
+            std::erase_if(requests, [sound](const SoundRequest& r) { return r.sound == sound; });
             unsigned id = *it;
             soundsById[id].reset();
             freeIds.push_back(id);

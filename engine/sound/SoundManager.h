@@ -29,7 +29,7 @@ public:
 
     // A missing or broken file gives a silent sound, never an error.
     Sound* CreateSound(const std::string& fileName);
-    // A sound must not be destroyed while a request for it waits.
+    // Also drops the requests still waiting for the sound.
     void DestroySound(Sound* sound);
     bool Play(Sound* sound, bool immediate);
     void QueueRequest(int kind, Sound* sound);

@@ -81,6 +81,16 @@ TEST_F(SoundManagerTest, RequestsRunInQueueOrderAtTheNextUpdate) {
     EXPECT_EQ(b->GetState(), SoundState::Paused);
 }
 
+TEST_F(SoundManagerTest, DestroyingASoundDropsItsWaitingRequests) {
+    Sound* a = manager.CreateSound("a.pcm");
+    Sound* b = manager.CreateSound("a.pcm");
+    manager.Play(a, false);
+    manager.Play(b, false);
+    manager.DestroySound(a);
+    manager.Update(true);
+    EXPECT_EQ(b->GetState(), SoundState::Playing);
+}
+
 TEST_F(SoundManagerTest, ImmediatePlayStealsOnlyANonLoopingVoice) {
     system.SetVoiceLimit(2);
     Sound* music = manager.CreateSound("a.pcm");

@@ -178,6 +178,23 @@ TEST_F(LoopbackSound, LoopingStreamPlaysSeamlesslyAcrossTheEndOfTheFile) {
     EXPECT_EQ(mismatches, 0u);
 }
 
+TEST_F(LoopbackSound, StarvedStreamIsRestartedAfterTheRefill) {
+    files.AddSine("music.pcm", 2000000);
+    Sound* music = manager.CreateSound("music.pcm");
+    music->SetLooping(true);
+    music->Play();
+    // A hitch longer than the ring: OpenAL stops the source for lack of data.
+    std::vector<std::int16_t> chunk(2 * 250000);
+    system.RenderLoopback(chunk.data(), 250000);
+    EXPECT_EQ(SourceState(music), AL_STOPPED);
+    manager.Update(true);
+    EXPECT_EQ(music->GetState(), SoundState::Playing);
+    EXPECT_EQ(SourceState(music), AL_PLAYING);
+    Render(20000);
+    EXPECT_EQ(music->GetState(), SoundState::Playing);
+    EXPECT_GT(music->GetBuffer()->GetBytesPlayed(), SoundBuffer::RingSize);
+}
+
 TEST_F(LoopbackSound, NonLoopingStreamEndsAfterItsData) {
     const std::uint32_t size = 800000;
     files.Add("music.pcm", size);
