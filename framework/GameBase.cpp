@@ -43,17 +43,11 @@
 #include "framework/GameDataBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/GameLogicDataBase.h"
+#include "framework/HighScoresTable.h"
 #include "framework/LanguageManager.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/ProfileManagerBase.h"
-#if __has_include("framework/SoundBank.h")
 #include "framework/SoundBank.h"
-#define DEWDROP_HAS_SOUND_BANK 1
-#endif
-#if __has_include("framework/HighScoresTable.h")
-#include "framework/HighScoresTable.h"
-#define DEWDROP_HAS_HIGH_SCORES 1
-#endif
 
 namespace GameFramework {
 
@@ -124,18 +118,14 @@ GameBase::~GameBase() {
     Destroy(gameLogicLoadingWindow);
     Destroy(gameLoadingWindow);
     Destroy(logosWindow);
-#ifdef DEWDROP_HAS_HIGH_SCORES
     Destroy(highScores);
-#endif
     Destroy(profileManager);
     Destroy(levelManager);
     Destroy(gameData);
     Destroy(levelData);
     Destroy(previousLevelData);
     Destroy(languageManager);
-#ifdef DEWDROP_HAS_SOUND_BANK
     Destroy(soundBank);
-#endif
     Destroy(engine);
 }
 
@@ -188,20 +178,16 @@ void GameBase::Init() {
     LoadFonts();
     LoadTexts();
 
-#ifdef DEWDROP_HAS_SOUND_BANK
     soundBank = new SoundBank(config, soundManager, timerManager,
                               static_cast<float>(GetDefaultMusicVolume()),
                               static_cast<float>(GetDefaultSoundVolume()));
-#endif
 
     levelManager = CreateLevelManager();
     profileManager = CreateProfileManager();
     if (levelManager && profileManager) {
         profileManager->ClampPositions(*levelManager);
     }
-#ifdef DEWDROP_HAS_HIGH_SCORES
     highScores = new HighScoresTable(userFolder, fileManager, messageManager);
-#endif
     gameData = CreateGameData();
     CreateCursor();
     logosWindow = CreateLogosWindow();
@@ -341,33 +327,21 @@ void GameBase::StartMenuMusic() {
 }
 
 void GameBase::PlayMusic(int channel, float fadeInRate, int track) {
-#ifdef DEWDROP_HAS_SOUND_BANK
     if (soundBank) {
         soundBank->PlayTrack(channel, fadeInRate, track);
     }
-#else
-    (void)channel, (void)fadeInRate, (void)track;
-#endif
 }
 
 void GameBase::StopAllMusic(float fadeOutRate) {
-#ifdef DEWDROP_HAS_SOUND_BANK
     if (soundBank) {
         soundBank->StopAllChannels(fadeOutRate);
     }
-#else
-    (void)fadeOutRate;
-#endif
 }
 
 void GameBase::PauseAllMusic(bool pause, float rate, bool fade) {
-#ifdef DEWDROP_HAS_SOUND_BANK
     if (soundBank) {
         soundBank->PauseAllChannels(pause, rate, fade);
     }
-#else
-    (void)pause, (void)rate, (void)fade;
-#endif
 }
 
 void GameBase::Frame() {
@@ -434,11 +408,9 @@ void GameBase::Frame() {
 
     engine->Update();
     ProcessDebugCommands();
-#ifdef DEWDROP_HAS_SOUND_BANK
     if (soundBank) {
         soundBank->Update();
     }
-#endif
     for (int pass = 0; pass < 3; ++pass) {
         HandleWindowResults();
         ClearWindowResults();

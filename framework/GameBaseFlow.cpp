@@ -28,12 +28,9 @@
 #include "framework/GameBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/GameLogicDataBase.h"
+#include "framework/HighScoresTable.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/ProfileManagerBase.h"
-#if __has_include("framework/HighScoresTable.h")
-#include "framework/HighScoresTable.h"
-#define DEWDROP_HAS_HIGH_SCORES 1
-#endif
 
 namespace GameFramework {
 
@@ -666,12 +663,10 @@ void GameBase::HandleGameCompleteWindowResult() {
         return;
     }
     const HighScoreEntry* entry = nullptr;
-#ifdef DEWDROP_HAS_HIGH_SCORES
     if (highScores) {
         entry = highScores->AddEntry(static_cast<std::uint32_t>(profile->totalScore),
                                      profile->GetName());
     }
-#endif
     ShowWindow(highScoresWindow, 9, entry);
 }
 
@@ -685,11 +680,9 @@ void GameBase::HandleGameOverWindowResult() {
                 (profile ? profile->totalScore : 0);
     if (score != 0 && profile) {
         const HighScoreEntry* entry = nullptr;
-#ifdef DEWDROP_HAS_HIGH_SCORES
         if (highScores) {
             entry = highScores->AddEntry(static_cast<std::uint32_t>(score), profile->GetName());
         }
-#endif
         ShowWindow(highScoresWindow, 10, entry);
     } else {
         ShowWindow(mainMenuWindow);

@@ -6,10 +6,7 @@
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
-#if __has_include("framework/SoundBank.h")
 #include "framework/SoundBank.h"
-#define DEWDROP_HAS_SOUND_BANK 1
-#endif
 
 namespace GameFramework {
 
@@ -26,21 +23,17 @@ ProfileManagerBase::ProfileManagerBase(SoundBank* soundBank, VarnelEngine::Messa
 ProfileManagerBase::~ProfileManagerBase() = default;
 
 void ProfileManagerBase::ApplyVolumes() {
-#ifdef DEWDROP_HAS_SOUND_BANK
     if (soundBank && currentProfile) {
         soundBank->SetMusicVolume(currentProfile->musicVolume);
         soundBank->SetSoundVolume(currentProfile->soundVolume);
     }
-#endif
 }
 
 void ProfileManagerBase::StoreVolumes(ProfileBase& profile) {
-#ifdef DEWDROP_HAS_SOUND_BANK
     if (soundBank) {
         profile.musicVolume = soundBank->GetMusicVolume();
         profile.soundVolume = soundBank->GetSoundVolume();
     }
-#endif
     profile.Save();
 }
 

@@ -33,15 +33,12 @@
 #include "framework/GUIWelcomeWindowBase.h"
 #include "framework/GameDataBase.h"
 #include "framework/GameLogicBase.h"
+#include "framework/SoundBank.h"
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/PlaceholderWindow.h"
-#if __has_include("framework/SoundBank.h")
-#include "framework/SoundBank.h"
-#define DEWDROP_HAS_SOUND_BANK 1
-#endif
 
 namespace Dewdrop {
 
@@ -91,7 +88,6 @@ std::string Game::GetSoundPath(const std::string& folder, const std::string& nam
 }
 
 void Game::LoadSounds() {
-#ifdef DEWDROP_HAS_SOUND_BANK
     if (!soundBank) {
         return;
     }
@@ -137,21 +133,10 @@ void Game::LoadSounds() {
     for (const Entry& e : gameEntries) {
         soundBank->AddSound(e.copies, e.id, GetSoundPath(e.folder, e.file), e.looping);
     }
-#endif
 }
 
 LevelManagerBase* Game::CreateLevelManager() {
-    VarnelEngine::FileManager* files = fileManager;
-    return new LevelManager(messageManager, [files](const std::string& name) {
-        std::unique_ptr<VarnelEngine::FileTextual> file = files->OpenTextual(name, false);
-        std::string text;
-        std::string line;
-        while (file->ReadString(line, false)) {
-            text += line;
-            text += '\n';
-        }
-        return text;
-    });
+    return new LevelManager(messageManager, LevelManagerBase::FromFiles(*fileManager));
 }
 
 ProfileManagerBase* Game::CreateProfileManager() {
