@@ -41,6 +41,7 @@
 #include "framework/GameLogicBase.h"
 #include "framework/GameLogicDataBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "framework/SoundBank.h"
 #include "game/Game.h"
 #include "game/LevelManager.h"
 #include "game/Profile.h"
@@ -657,6 +658,34 @@ TEST_F(GameFlowTest, LosingTheFocusPausesARunningLevelOnce) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "pause"), 1);
     Play("pause", R::Resume);
     EXPECT_EQ(game->Logic()->GetState(), GameLogicBase::Playing);
+}
+
+TEST_F(GameFlowTest, SuccessiveLevelsAlternateTheTwoGameTracks) {
+    Seed({});
+    Start();
+    // Without a sound device the bank holds no tracks; the alternation is still kept.
+    SoundBank* bank = game->GetSoundBank();
+    auto track = [&](int channel) {
+        const MusicTrack* t = bank->GetChannelTrack(channel);
+        return t ? t->id : -1;
+    };
+    bool audible = game->GetEngine()->soundManager != nullptr;
+    if (audible) {
+        EXPECT_EQ(track(0), 0) << "the menu music follows the logos";
+    }
+    EnterLevel();
+    EXPECT_EQ(game->GetMusicToggle(), 1);
+    if (audible) {
+        EXPECT_EQ(track(1), 1);
+    }
+    EndLevel(GameLogicBase::Won, 0);
+    Play("levelcomplete", R::Done);
+    Play("startgame", R::StartGame);
+    Play("levelloading", R::Done);
+    EXPECT_EQ(game->GetMusicToggle(), 0);
+    if (audible) {
+        EXPECT_EQ(track(1), 2);
+    }
 }
 
 TEST_F(GameFlowTest, SteppingBackOneLevelCrossesStages) {
