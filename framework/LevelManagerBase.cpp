@@ -1,5 +1,6 @@
 #include "framework/LevelManagerBase.h"
 
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 
@@ -11,6 +12,18 @@ LevelManagerBase::LevelManagerBase(VarnelEngine::MessageManager* log, TextSource
     : log(log), source(std::move(source)) {}
 
 LevelManagerBase::~LevelManagerBase() = default;
+
+LevelManagerBase::TextSource LevelManagerBase::FromFiles(VarnelEngine::FileManager& files) {
+    return [&files](const std::string& name) {
+        std::unique_ptr<VarnelEngine::FileTextual> file = files.OpenTextual(name, false);
+        std::string text, line;
+        while (file->ReadString(line, false)) {
+            text += line;
+            text += '\n';
+        }
+        return text;
+    };
+}
 
 std::string LevelManagerBase::StageFileName(unsigned stage) const {
     return "stage" + std::to_string(stage) + "\\levels_info.ini";

@@ -8,8 +8,9 @@
 #include "framework/LevelManagerFile.h"
 
 namespace VarnelEngine {
+class FileManager;
 class MessageManager;
-}
+}  // namespace VarnelEngine
 
 namespace GameFramework {
 
@@ -33,6 +34,9 @@ public:
     using TextSource = std::function<std::string(const std::string& contentName)>;
 
     static constexpr int kMaxCount = 10000;
+
+    // Texts read through the file manager (packs included, any byte-order mark).
+    static TextSource FromFiles(VarnelEngine::FileManager& files);
 
     LevelManagerBase(VarnelEngine::MessageManager* log, TextSource source);
     virtual ~LevelManagerBase();

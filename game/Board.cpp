@@ -80,6 +80,16 @@ Board::Board(const BoardLayout& layout, int requestedColors,
         return a->GetX() != b->GetX() ? a->GetX() < b->GetX() : a->GetY() < b->GetY();
     });
 
+    for (const auto& cell : cells) {
+        VarnelEngine::Vector3 c = cell->GetCentre() + cellBox.centre;
+        VarnelEngine::BoundingBox box(c - cellBox.halfSize, c + cellBox.halfSize);
+        if (cell->GetIndex() == 0) {
+            bounds = box;
+        } else {
+            bounds.Merge(box);
+        }
+    }
+    bounds.Update();
     itemManager.PreCreate(static_cast<int>(cells.size()), colorCount);
     Fill();
     selectedCell = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/BoundingBox.h"
 #include "engine/render/Vector3.h"
 #include "game/BoardFile.h"
 #include "game/Bonus.h"
@@ -107,6 +108,8 @@ public:
     // Where a butterfly sits on the cell.
     VarnelEngine::Vector3 GetRestingPoint(const Cell* cell) const;
     const CellBox& GetCellBox() const { return cellBox; }
+    // Union of the cells' boxes (camera framing, shadow plane height).
+    const VarnelEngine::BoundingBox& GetBounds() const { return bounds; }
 
     const std::vector<std::unique_ptr<Cell>>& GetCells() const { return cells; }
     const std::vector<Item*>& GetItems() const { return items; }
@@ -154,6 +157,7 @@ private:
     BoardEvents* events;
     VarnelEngine::MessageManager* log;
     CellBox cellBox;
+    VarnelEngine::BoundingBox bounds;
 
     std::uint32_t width;
     std::uint32_t height;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 
@@ -128,7 +129,8 @@ std::vector<std::uint8_t> BoardFile::Write(const BoardLayout& layout) {
         static_cast<std::uint32_t>(kHeaderSize + kRecordSize * layout.cells.size());
     out.reserve(size);
     PutU32(out, size);
-    out.insert(out.end(), kMagic, kMagic + 5);
+    for (int i = 0; i < 5; ++i)
+        out.push_back(static_cast<std::uint8_t>(kMagic[i]));
     PutU32(out, kVersion);
     PutU32(out, layout.width);
     PutU32(out, layout.height);
@@ -149,6 +151,16 @@ std::vector<std::uint8_t> BoardFile::Write(const BoardLayout& layout) {
             PutF32(out, f);
     }
     return out;
+}
+
+BoardLayout BoardFile::Load(VarnelEngine::FileManager& files, const std::string& boardName,
+                            VarnelEngine::MessageManager* log) {
+    const std::string path = "data\\boards\\" + boardName + ".blf";
+    std::unique_ptr<VarnelEngine::FileBinary> file = files.OpenBinary(path, false, true);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->GetSize()));
+    if (!bytes.empty())
+        file->Read(file->GetSize(), bytes.data());
+    return Parse(bytes, path, log);
 }
 
 }  // namespace Dewdrop

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace VarnelEngine {
+class FileManager;
 class MessageManager;
-}
+}  // namespace VarnelEngine
 
 namespace Dewdrop {
 
@@ -44,6 +45,9 @@ public:
     static BoardLayout Parse(const std::vector<std::uint8_t>& bytes, const std::string& path,
                              VarnelEngine::MessageManager* log);
     static std::vector<std::uint8_t> Write(const BoardLayout& layout);
+    // Reads "data\boards\" + name + ".blf" through the file manager (packs included).
+    static BoardLayout Load(VarnelEngine::FileManager& files, const std::string& boardName,
+                            VarnelEngine::MessageManager* log);
 };
 
 }  // namespace Dewdrop

@@ -6,6 +6,7 @@
 #include "engine/config/Config.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
+#include "engine/render/Image.h"
 
 namespace VarnelEngine {
 
@@ -107,7 +108,7 @@ Window::~Window() {
 }
 
 bool Window::FullscreenSetting() const {
-    return std::atoi(config->GetValueText("v_fullscreen").c_str()) != 0;
+    return config->GetBool("v_fullscreen");
 }
 
 void Window::ExecuteExit() {
@@ -250,7 +251,7 @@ void Window::SetMode(unsigned screenWidth, unsigned screenHeight, bool toFullscr
 
 void Window::ClampGammaSettings() {
     for (const char* name : {"v_brightness", "v_contrast", "v_gamma"}) {
-        float value = TextToFloat(config->GetValueText(name));
+        float value = config->GetFloat(name);
         float clamped = std::clamp(value, 0.0f, 2.0f);
         if (clamped != value) {
             config->SetValue(name, FloatToText(clamped));
@@ -275,6 +276,25 @@ void Window::SetIcon(unsigned w, unsigned h, const std::uint8_t* rgba) {
         SDL_FreeSurface(icon);
     }
     icon = surface;
+}
+
+void Window::SetIcon(const Image& image) {
+    unsigned w = image.GetWidth(), h = image.GetHeight(), bytes = image.GetBytesPerPixel();
+    if (image.IsEmpty() || w == 0 || h == 0 || bytes == 0) {
+        return;
+    }
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (unsigned row = 0; row < h; ++row) {
+        for (unsigned col = 0; col < w; ++col) {
+            const std::uint8_t* p = image.PixelAt(col, h - 1 - row);  // top row first
+            std::uint8_t* q = &rgba[(static_cast<std::size_t>(row) * w + col) * 4];
+            q[0] = p[0];
+            q[1] = bytes >= 3 ? p[1] : p[0];
+            q[2] = bytes >= 3 ? p[2] : p[0];
+            q[3] = bytes == 4 ? p[3] : 255;
+        }
+    }
+    SetIcon(w, h, rgba.data());
 }
 
 void Window::QueueKeyEvent(bool isCharacter, std::uint16_t code) {
@@ -346,6 +366,12 @@ bool Window::WindowToPicture(int windowX, int windowY, float& pictureX, float& p
     pictureX = std::clamp(pictureX, 0.0f, static_cast<float>(width));
     pictureY = std::clamp(pictureY, 0.0f, static_cast<float>(height));
     return inside;
+}
+
+void Window::GetCursorInPicture(float& pictureX, float& pictureY) const {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    WindowToPicture(wx, wy, pictureX, pictureY);
 }
 
 void Window::PictureToWindow(float pictureX, float pictureY, int& windowX, int& windowY) const {

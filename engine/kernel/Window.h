@@ -12,6 +12,7 @@
 namespace VarnelEngine {
 
 class Config;
+class Image;
 class MessageManager;
 
 // A rectangle in pixels, origin top left.
@@ -54,6 +55,8 @@ public:
     void ClampGammaSettings();
     // The icon from a picture of the game's content: top-down rows of R, G, B, A.
     void SetIcon(unsigned width, unsigned height, const std::uint8_t* rgba);
+    // The same from an image (bottom-up rows of 8, 24 or 32 bits); an empty image is ignored.
+    void SetIcon(const Image& image);
 
     SDL_Window* GetHandle() const { return window; }
     unsigned GetWidth() const { return width; }
@@ -78,6 +81,9 @@ public:
     // A point in window coordinates (as SDL's mouse reports it) to picture pixels (origin
     // top left, 0..width, 0..height); false when it lies on a bar outside the picture.
     bool WindowToPicture(int windowX, int windowY, float& pictureX, float& pictureY) const;
+    // The system cursor in picture pixels (origin top left), as the GUI reads it: the
+    // client position of a window whose client area is exactly the picture.
+    void GetCursorInPicture(float& pictureX, float& pictureY) const;
     // The inverse, for warping the cursor.
     void PictureToWindow(float pictureX, float pictureY, int& windowX, int& windowY) const;
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/files/FileBinary.h"
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
@@ -487,6 +489,40 @@ bool Image::LoadFromMemory(const std::uint8_t* data, std::size_t size, const std
     } catch (const FileError& error) {
         Clear();
         LogError(error.text);
+        return false;
+    }
+    return true;
+}
+
+bool Image::Load(FileManager& fileManager, const std::string& name, MessageManager* newLog) {
+    log = newLog;
+    Clear();
+    const std::string extension = ExtensionOf(name);
+    if (extension != "bmp" && extension != "tga" && extension != "jpg" && extension != "jpeg") {
+        LogError("Unknown \"" + name + "\" image file type");
+        return false;
+    }
+    std::unique_ptr<FileBinary> file;
+    try {
+        file = fileManager.OpenBinary(name, false, true);
+    } catch (const FileError& error) {
+        LogError(error.text);
+        return false;
+    }
+    return LoadFromMemory(file->GetMemory(), std::size_t(file->GetSize()), name, newLog);
+}
+
+bool Image::Save(const std::string& name, FileManager& fileManager) const {
+    std::vector<std::uint8_t> bytes;
+    if (!SaveToMemory(name, bytes)) {
+        return false;
+    }
+    try {
+        std::unique_ptr<FileBinary> file = fileManager.OpenBinary(name, true);
+        file->Write(bytes.data(), int(bytes.size()));
+        file->Close();
+    } catch (const FileError& error) {
+        LogError(ExtensionOf(name)[0] == 'j' ? "Failed to save \"" + name + "\"" : error.text);
         return false;
     }
     return true;

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Color.h"
+
 namespace VarnelEngine {
 
+class FileManager;
 class MessageManager;
 
 // A picture in memory. Rows are stored bottom-up (row 0 is the bottom row), pixels as
@@ -42,11 +45,19 @@ public:
     static void Resize(Image& target, const Image& source, unsigned width, unsigned height,
                        int mode);
     void ResizeInPlace(unsigned width, unsigned height, int mode = 1);
+    void Fill(const Color& color) { Fill(color.r, color.g, color.b, color.a); }
     void Fill(float r, float g, float b, float a);
     // Copies this picture into target with its bottom-left corner at (x, y), clipped.
     void BlitTo(Image& target, int x, int y) const;
     // Makes this picture 32-bit and takes its alpha from the opacity picture.
     void ApplyOpacity(const Image& opacity);
+
+    // Reads a BMP, TGA or JPEG file through the file manager (the name is used as given).
+    // Failures are logged and leave the image empty.
+    bool Load(FileManager& fileManager, const std::string& name, MessageManager* log);
+    // Writes the format the extension selects, below the file manager's root folder unless
+    // the name is absolute; missing folders are created.
+    bool Save(const std::string& name, FileManager& fileManager) const;
 
     // Decodes a BMP, TGA or JPEG held in memory; the type comes from the name's extension.
     // Failures are logged and leave the image empty.

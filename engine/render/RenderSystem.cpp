@@ -4,15 +4,19 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
 #include "engine/kernel/Window.h"
+#include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/VertexBuffer.h"
 
 namespace VarnelEngine {
 
 namespace {
+using PlainError = class Error;  // MessageKind has an enumerator of the same name
+
 bool SameTextureMatrix(const TextureMatrix& a, const TextureMatrix& b) {
     return std::fabs(a.scaleU - b.scaleU) <= kEpsilon &&
            std::fabs(a.scaleV - b.scaleV) <= kEpsilon &&
@@ -107,9 +111,26 @@ Texture2D* RenderSystem::CreateTexture(const std::string& name, Image*, bool) {
     return nullptr;
 }
 
-void RenderSystem::CaptureScreen(Image&) {
-    if (log) {
-        log->Error("RenderSystem: screen capture into images is not available");
+void RenderSystem::CaptureScreen(Image& out) {
+    ScreenPixels screen;
+    if (!ReadScreen(screen) || screen.width == 0 || screen.height == 0) {
+        throw PlainError("Error creating temporary surface!");
+    }
+    unsigned depth = mode.depth == 32 ? 32 : 24;
+    if (!out.Create(screen.width, screen.height, log, depth)) {
+        throw PlainError("Error creating temporary surface!");
+    }
+    // Both are bottom-up rows of R, G, B(, A).
+    std::uint8_t* to = out.GetPixels();
+    const std::uint8_t* from = screen.rgba.data();
+    std::size_t count = static_cast<std::size_t>(screen.width) * screen.height;
+    for (std::size_t i = 0; i < count; ++i, from += 4) {
+        *to++ = from[0];
+        *to++ = from[1];
+        *to++ = from[2];
+        if (depth == 32) {
+            *to++ = 255;
+        }
     }
 }
 

@@ -92,9 +92,11 @@ public:
     // Texture hooks: the texture classes provide these.
     virtual Texture2D* CreateTexture(const std::string& name, Image* image, bool mipMapped);  // 15
     virtual Light* CreateLight(unsigned lightIndex) = 0;                                      // 16
-    virtual void CaptureScreen(Image& out);                                                   // 17
-    virtual void InitStageStates();                                                           // 18
-    virtual void SetDefaultStates();                                                          // 19
+    // The last picture as a 32-bit image (24-bit in a 16-bit mode); throws Error when there
+    // is none.
+    virtual void CaptureScreen(Image& out);  // 17
+    virtual void InitStageStates();          // 18
+    virtual void SetDefaultStates();         // 19
     virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
                              const Color& emissive, float power) = 0;  // 20
     virtual void UpdateProjectionMatrix() = 0;                         // 21

@@ -120,4 +120,14 @@ void RenderSystem_Null::DrawPrimitives(bool strip, IndexBuffer&, VertexBuffer&,
     ++drawCount;
 }
 
+bool RenderSystem_Null::ReadScreen(ScreenPixels& out) {
+    out.width = mode.width;
+    out.height = mode.height;
+    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 255;
+    }
+    return true;
+}
+
 }  // namespace VarnelEngine

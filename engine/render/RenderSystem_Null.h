@@ -56,6 +56,8 @@ public:
     void UpdateZ() override { ++pushes[36]; }
     void UpdateZWrite() override { ++pushes[37]; }
     void SetLight(unsigned lightIndex, const Light* light) override;
+    // A black picture of the mode's size.
+    bool ReadScreen(ScreenPixels& out) override;
 
     // Pushes per virtual slot number (20 SetMaterial, 21..37 the Update operations).
     unsigned GetPushCount(unsigned slot) const { return slot < pushes.size() ? pushes[slot] : 0; }

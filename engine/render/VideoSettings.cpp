@@ -1,7 +1,5 @@
 #include "engine/render/VideoSettings.h"
 
-#include <cstdlib>
-
 #include "engine/config/Config.h"
 
 namespace VarnelEngine {
@@ -32,22 +30,22 @@ void VideoSettings::ResetModeToDefault() {
 }
 
 bool VideoSettings::GetFullscreen() const {
-    return std::atoi(Get("v_fullscreen").c_str()) != 0;
+    return config && config->GetBool("v_fullscreen");
 }
 void VideoSettings::SetFullscreen(bool on) {
     Set("v_fullscreen", on ? "1" : "0");
 }
 bool VideoSettings::GetVsync() const {
-    return std::atoi(Get("v_vsync").c_str()) != 0;
+    return config && config->GetBool("v_vsync");
 }
 bool VideoSettings::GetUseMipMapping() const {
-    return std::atoi(Get("r_use_mip_mapping").c_str()) != 0;
+    return config && config->GetBool("r_use_mip_mapping");
 }
 bool VideoSettings::GetShowMipMaps() const {
-    return std::atoi(Get("r_show_mip_maps").c_str()) != 0;
+    return config && config->GetBool("r_show_mip_maps");
 }
 int VideoSettings::GetTextureAnisotropy() const {
-    return std::atoi(Get("r_texture_anisotropy").c_str());
+    return config ? config->GetInt("r_texture_anisotropy") : 0;
 }
 void VideoSettings::SetTextureAnisotropy(int value) {
     Set("r_texture_anisotropy", std::to_string(value));

@@ -68,6 +68,15 @@ TEST(Board, NeighboursFollowTheDirectionTableAndStopAtEdges) {
     }
 }
 
+TEST(Board, BoundsCoverEveryCellBox) {
+    Harness h(MakeLayout(Rectangle(4, 8)));
+    const auto& b = h.board->GetBounds();
+    EXPECT_FLOAT_EQ(b.worldMin.x, -10.0f);
+    EXPECT_FLOAT_EQ(b.worldMax.x, 3 * 30.0f + 10.0f);
+    EXPECT_FLOAT_EQ(b.worldMax.y, 7 * 17.0f + 10.0f);
+    EXPECT_FLOAT_EQ(b.worldMax.z, 2.0f);
+}
+
 TEST(Board, DuplicateCoordinatesFindTheFirstRecord) {
     Harness h(MakeLayout({{0, 0}, {1, 1}, {0, 0}, {0, 2}}));
     EXPECT_EQ(h.board->FindCell(0, 0)->GetIndex(), 0u);
@@ -502,4 +511,21 @@ TEST(Board, PickingTakesTheNearestBoxOnTheRay) {
     VarnelEngine::Vector3 o = other->GetCentre();
     EXPECT_EQ(h.board->PickCell(c - (o - c) * 0.5f, o), target);
     EXPECT_EQ(h.board->PickCell(o + (o - c) * 0.5f, c), other);
+}
+
+TEST(Board, FailedLevelIsNotRegenerated) {
+    // One colour: every refill cascades, so the failing step finds no tips; the emptied board
+    // must stay empty so that the level can end.
+    Harness h(MakeLayout({{0, 0, 2}, {0, 2, 2}, {1, 1, 2}}), 1, false, 0.0f);
+    h.Settle();
+    h.board->RegisterCombination(h.At(0, 0));
+    h.Frame();
+    ASSERT_TRUE(h.board->IsLevelFailed());
+    EXPECT_TRUE(h.events.failed);
+    EXPECT_TRUE(h.events.Heard("level_failed"));
+    EXPECT_TRUE(h.board->GetTips().empty());
+    for (int i = 0; i < 180; ++i)
+        h.Frame();
+    EXPECT_EQ(h.board->GetStats().regenerations, 0);
+    EXPECT_FALSE(h.items.AnyActive());
 }

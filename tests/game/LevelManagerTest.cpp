@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "game/LevelManager.h"
@@ -32,7 +35,7 @@ Files ThreeStages() {
     f["data\\levels\\stage1.ini"] = "0\r\n";
     f["data\\levels\\stage2.ini"] = "1\r\nbrook_1\r\n5\r\nbrook // the stream\r\n0.75\r\n";
     f["data\\boards\\meadow_1.ini"] = "2\r\n";
-    f["data\\boards\\meadow_2.ini"] = "3";
+    f["data\\boards\\meadow_2.ini"] = "3\n";
     f["data\\boards\\brook_1.ini"] = "5\r\n";
     return f;
 }
@@ -108,4 +111,27 @@ TEST(LevelManager, FileErrorsAreFatal) {
                       std::string("PROGRAM ABORTING: ") + c.message + "\n");
         }
     }
+}
+
+TEST(LevelManager, ReadsThroughTheFileManager) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "dewdrop_levels_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "Data" / "levels");
+    fs::create_directories(root / "Data" / "boards");
+    auto write = [&root](const std::string& name, const std::string& text) {
+        std::ofstream(root / "Data" / name, std::ios::binary) << text;
+    };
+    write("levels/stages_info.ini",
+          "\xEF\xBB\xBF"
+          "1");
+    write("levels/stage0.ini", "1\r\n\r\nfern\r\n4\r\nglade // scenery\r\n1.25");
+    write("boards/fern.ini", "7");
+    VarnelEngine::FileManager files("Data", nullptr, root.string());
+    LevelManager levels(nullptr, LevelManager::FromFiles(files));
+    ASSERT_EQ(levels.GetTotalLevelCount(), 1u);
+    EXPECT_EQ(levels.GetLevelRecord(0, 0)->name, "fern");
+    EXPECT_FLOAT_EQ(levels.GetLevelRecord(0, 0)->energyFactor, 1.25f);
+    EXPECT_EQ(levels.GetLevelRecord(0, 0)->progressWeight, 7);
+    fs::remove_all(root);
 }

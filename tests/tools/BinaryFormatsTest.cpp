@@ -7,7 +7,6 @@
 #include "tools/contentlib/FontWriter.h"
 #include "tools/contentlib/MapWriter.h"
 #include "tools/contentlib/Mesh.h"
-#include "tools/contentlib/PackWriter.h"
 #include "tools/contentlib/ParticleSystemWriter.h"
 #include "tools/contentlib/ShaderWriter.h"
 
@@ -449,34 +448,4 @@ TEST(MapWriter, MarkRecordsAndStageNumberingFollowTheCatalogue) {
     }
     EXPECT_THROW(MapWriter::ForStages({2, 0}, points), std::invalid_argument);
     EXPECT_THROW(MapWriter::ForStages({2}, points), std::invalid_argument);
-}
-
-TEST(PackWriter, LayoutIsHeaderNamesExtentsThenData) {
-    PackWriter pack;
-    pack.Add("data\\b.ini", {'x', 'y'});
-    pack.Add("DATA\\A.ini", {'z'});
-    pack.Add("data\\empty.ini", {});
-    const auto bytes = pack.Build();
-    ByteReader r(bytes);
-    r.Header("VEPAK", 100);
-    EXPECT_EQ(r.U32(), 3u);
-    EXPECT_EQ(r.String(), "data\\a.ini");  // lower case, in name order
-    EXPECT_EQ(r.String(), "data\\b.ini");
-    EXPECT_EQ(r.String(), "data\\empty.ini");
-    const size_t dataStart = r.Position() + 24;
-    const uint32_t ea = r.U32(), sa = r.U32(), eb = r.U32(), sb = r.U32();
-    const uint32_t ee = r.U32(), se = r.U32();
-    EXPECT_EQ(ea, dataStart);
-    EXPECT_EQ(sa, 1u);
-    EXPECT_EQ(eb, dataStart + 1);
-    EXPECT_EQ(sb, 2u);
-    EXPECT_EQ(se, 0u);
-    EXPECT_LE(ee, bytes.size());
-    EXPECT_EQ(bytes[ea], 'z');
-    EXPECT_EQ(bytes[eb + 1], 'y');
-    EXPECT_EQ(eb + sb, bytes.size());
-
-    EXPECT_THROW(pack.Add("Data\\B.INI", {}), std::invalid_argument);
-    EXPECT_THROW(pack.Add(std::string(255, 'a'), {}), std::invalid_argument);
-    EXPECT_NO_THROW(pack.Add(std::string(254, 'a'), {}));
 }

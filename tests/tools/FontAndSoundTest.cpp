@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tests/tools/ByteReader.h"
+#include "tools/contentlib/FontDescription.h"
 #include "tools/contentlib/FontRasteriser.h"
 #include "tools/contentlib/SoundWriter.h"
 
@@ -43,19 +44,22 @@ TEST(FontRasteriser, CellsSpanTheLineAndMatchTheirAdvance) {
     FontStyle style;
     style.faceFile = FontRasteriser::DefaultFontFolder() + "/DejaVuSans.ttf";
     style.cellHeight = 24;
-    style.atlasWidth = 256;
+    style.pad = 2;
     const auto codes = CharacterSets::All();
     const RasterFont font = FontRasteriser::Rasterise(style, codes);
     EXPECT_TRUE(font.missing.empty());
     ASSERT_EQ(font.glyphs.size(), codes.size());
     const float W = float(font.atlas.Width()), H = float(font.atlas.Height());
     EXPECT_EQ(font.atlas.Width() & (font.atlas.Width() - 1), 0u);
+    EXPECT_GE(font.atlas.Width(), font.atlas.Height());
     EXPECT_EQ(font.atlas.Height() & (font.atlas.Height() - 1), 0u);
     for (const auto& g : font.glyphs) {
         EXPECT_FLOAT_EQ(g.dv * H, 24) << g.code;
-        EXPECT_NEAR(g.du * W / (g.dv * H), g.advance, 1e-5) << g.code;
-        EXPECT_GE(g.u * W, 1);
-        EXPECT_LE((g.u + g.du) * W, W - 1);
+        // The cell is the advance rounded up to whole texels.
+        EXPECT_GE(g.du * W + 1e-3, g.advance * 24) << g.code;
+        EXPECT_LT(g.du * W, g.advance * 24 + 1) << g.code;
+        EXPECT_GE(g.u, 0);
+        EXPECT_LE((g.u + g.du) * W, W);
         EXPECT_LE((g.v + g.dv) * H, H);
     }
     // Cells never touch: a texel between any two on one shelf.
@@ -70,7 +74,8 @@ TEST(FontRasteriser, CellsSpanTheLineAndMatchTheirAdvance) {
     const Glyph* space = Find(font, ' ');
     const Glyph* zhe = Find(font, 0x416);
     ASSERT_TRUE(g && space && zhe);
-    EXPECT_GT(InkInRows(font, *g, 0, 5), 1);  // the descender lies inside the cell
+    EXPECT_GT(InkInRows(font, *g, 2, 7), 1);  // the descender lies inside the cell
+    EXPECT_EQ(InkInRows(font, *g, 0, 1), 0);  // below it, the padding stays clear
     EXPECT_EQ(InkInRows(font, *space, 0, 24), 0);
     EXPECT_GT(InkInRows(font, *zhe, 5, 20), 10);
 }
@@ -83,6 +88,76 @@ TEST(FontRasteriser, ReportsMissingCharactersAndBadFaces) {
     EXPECT_EQ(font.missing, std::vector<uint32_t>{0xE000});
     style.faceFile = "/nonexistent.ttf";
     EXPECT_THROW(FontRasteriser::Rasterise(style, {'A'}), std::runtime_error);
+}
+
+TEST(FontRasteriser, OutlineAndGlowSurroundTheInkAndFringesKeepTheirColour) {
+    FontStyle style;
+    style.faceFile = FontRasteriser::DefaultFontFolder() + "/DejaVuSans-Bold.ttf";
+    style.cellHeight = 40;
+    style.pad = 4;
+    style.fill = Colour::Hex(0xFFFFFF);
+    style.outline = Colour::Hex(0x0E2A2F);
+    style.outlineWidth = 2;
+    FontStyle bare;
+    bare.faceFile = style.faceFile;
+    bare.cellHeight = 40;
+    bare.pad = 4;
+    const RasterFont plain = FontRasteriser::Rasterise(bare, {'O'});
+    const RasterFont outlined = FontRasteriser::Rasterise(style, {'O'});
+    style.glow = Colour::Hex(0xF2D27A, 0.5f);
+    style.glowRadius = 3;
+    const RasterFont glowing = FontRasteriser::Rasterise(style, {'O'});
+    const Glyph& g = plain.glyphs[0];
+    const float ink = InkInRows(plain, g, 0, 40);
+    EXPECT_GT(InkInRows(outlined, outlined.glyphs[0], 0, 40), ink * 1.2f);
+    EXPECT_GT(InkInRows(glowing, glowing.glyphs[0], 0, 40),
+              InkInRows(outlined, outlined.glyphs[0], 0, 40));
+    // Transparent texels carry the outline colour, so filtering draws no bright fringe.
+    const Colour corner = outlined.atlas.Get(0, 0);
+    EXPECT_EQ(corner.a, 0);
+    EXPECT_NEAR(corner.r, 0x0E / 255.0f, 1e-3);
+}
+
+TEST(FontDescription, ReadsSetsAndFontsAndRefusesMistakes) {
+    const std::string text =
+        "# fonts\n[glyphs digits]\nranges = 0030-0039\n\n[glyphs more]\ninclude = digits\n"
+        "ranges = 0041 0042-0043\n[font score]\nface = DejaVuSans.ttf\ncell = 48\npad = 4\n"
+        "glyphs = more\nfill = FFF4C2\nfill_bottom = F2A531\noutline = 5A3E2B\n"
+        "outline_width = 2.5\nglow = F2D27A70\nglow_radius = 3\n";
+    const auto fonts = FontDescription::Parse(text, "/f");
+    ASSERT_EQ(fonts.size(), 1u);
+    const auto& f = fonts[0];
+    EXPECT_EQ(f.name, "score");
+    EXPECT_EQ(f.style.faceFile, "/f/DejaVuSans.ttf");
+    EXPECT_EQ(f.style.cellHeight, 48u);
+    EXPECT_EQ(f.style.pad, 4u);
+    EXPECT_EQ(f.codes.size(), 13u);
+    EXPECT_EQ(f.codes.front(), 0x30u);
+    EXPECT_EQ(f.codes.back(), 0x43u);
+    EXPECT_FLOAT_EQ(f.style.outlineWidth, 2.5f);
+    ASSERT_TRUE(f.style.glow.has_value());
+    EXPECT_NEAR(f.style.glow->a, 0x70 / 255.0f, 1e-6);
+    EXPECT_NEAR(f.style.fillBottom->g, 0xA5 / 255.0f, 1e-6);
+
+    const std::string font = "[glyphs a]\nranges = 41\n[font x]\nface = F.ttf\ncell = 8\n";
+    const char* broken[] = {
+        "[glyphs a]\nranges = 41-3G\n",
+        "[glyphs a]\ninclude = b\n",
+        "[glyphs a]\ncolour = 41\n",
+        "ranges = 41\n",
+        "[font x\n",
+        "[glyphs a]\nranges = 41\n[glyphs a]\nranges = 42\n",
+    };
+    for (const char* b : broken) {
+        EXPECT_THROW(FontDescription::Parse(b, "/f"), std::invalid_argument) << b;
+    }
+    for (const std::string tail :
+         {"glyphs = a\n", "glyphs = a\nfill = FFF\n", "glyphs = b\nfill = FFFFFF\n",
+          "glyphs = a\nfill = FFFFFF\noutline = 000000\n",
+          "glyphs = a\nfill = FFFFFF\npad = 1.5\n"}) {
+        EXPECT_THROW(FontDescription::Parse(font + tail, "/f"), std::invalid_argument) << tail;
+    }
+    EXPECT_NO_THROW(FontDescription::Parse(font + "glyphs = a\nfill = FFFFFF\n", "/f"));
 }
 
 TEST(SoundWriter, WavIsSixteenBitPcm) {

@@ -50,3 +50,31 @@ TEST(Painter, NoiseTilesAndRepeats) {
     EXPECT_NEAR(Painter::Hexagon(1, 0, 0, 0, 1), 0, 1e-5);
     EXPECT_GT(Painter::Circle(2, 0, 0, 0, 1), 0);
 }
+
+TEST(Mesh, AnimateSamplesFirstAndLastPose) {
+    const ModelData m = Mesh::Animate(5, 25, ModelFlags::GuiAnimated, [](float t) {
+        return Mesh::Quad(0, 0, 10 + 10 * Mesh::EaseInOut(t), 10);
+    });
+    ASSERT_EQ(m.frames.size(), 5u);
+    EXPECT_FLOAT_EQ(ModelWriter::BoundsOf(m.frames[0]).max.x, 10);
+    EXPECT_FLOAT_EQ(ModelWriter::BoundsOf(m.frames[2]).max.x, 15);
+    EXPECT_FLOAT_EQ(ModelWriter::BoundsOf(m.frames[4]).max.x, 20);
+    EXPECT_NO_THROW(ModelWriter::Write(m));
+}
+
+TEST(Image, SpriteSheetPutsCellZeroTopLeft) {
+    std::vector<Image> cells;
+    for (int e = 0; e < 3; ++e) {
+        Image c(2, 2, 1);
+        c.Fill({0, 0, 0, float(e + 1) / 4});
+        cells.push_back(c);
+    }
+    const Image sheet = Image::SpriteSheet(cells, 2, 2);
+    ASSERT_EQ(sheet.Width(), 4u);
+    // Row 0 is the bottom: cell 2 bottom-left, cells 0 and 1 on top.
+    EXPECT_EQ(sheet.At(0, 3)[0], cells[0].At(0, 0)[0]);
+    EXPECT_EQ(sheet.At(3, 3)[0], cells[1].At(0, 0)[0]);
+    EXPECT_EQ(sheet.At(0, 0)[0], cells[2].At(0, 0)[0]);
+    EXPECT_EQ(sheet.At(3, 0)[0], 0);
+    EXPECT_THROW(Image::SpriteSheet(cells, 1, 2), std::invalid_argument);
+}

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/files/PackWriter.h"
 #include "tools/contentlib/ImageWriter.h"
-#include "tools/contentlib/PackWriter.h"
 
 namespace ContentTools {
 
@@ -64,6 +65,46 @@ void ContentTree::AddJpegWithAlpha(const std::string& name, const Image& rgba, i
     const std::string base = name.substr(0, name.find('.'));
     Add(name, std::move(pair.colour));
     Add(base + "_alpha.jpg", std::move(pair.alpha));
+}
+
+size_t ContentTree::AddFiles(const std::filesystem::path& folder, const std::string& prefix,
+                             const std::string& extension) {
+    if (!std::filesystem::is_directory(folder)) {
+        throw std::invalid_argument("no source folder " + folder.string());
+    }
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && file.size() >= extension.size() &&
+            file.compare(file.size() - extension.size(), extension.size(), extension) == 0) {
+            paths.push_back(entry.path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());  // the same order on every machine
+    for (const auto& path : paths) {
+        std::string name = std::filesystem::relative(path, folder).generic_string();
+        std::replace(name.begin(), name.end(), '/', '\\');
+        if (!prefix.empty()) {
+            name = prefix + "\\" + name;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        const std::string ext = path.extension().string();
+        if (ext == ".ini" || ext == ".txt") {
+            // Whatever the checkout did to line ends, the game gets CR LF.
+            std::vector<uint8_t> crlf;
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) {
+                    crlf.push_back('\r');
+                }
+                crlf.push_back(bytes[i]);
+            }
+            bytes = std::move(crlf);
+        }
+        Add(name, std::move(bytes));
+    }
+    return paths.size();
 }
 
 void PackPlan::AddRule(const std::string& prefix, const std::string& pack) {
@@ -138,7 +179,7 @@ DataFolderWriter::Summary DataFolderWriter::Write(const ContentTree& tree, const
     std::filesystem::create_directories(dataFolder);
 
     Summary summary;
-    std::map<std::string, PackWriter> packs;
+    std::map<std::string, VarnelEngine::PackWriter> packs;
     for (const auto& [name, bytes] : tree.Files()) {
         const std::string pack = plan.PackFor(name);
         summary.bytes += bytes.size();
@@ -153,7 +194,7 @@ DataFolderWriter::Summary DataFolderWriter::Write(const ContentTree& tree, const
     }
     for (const auto& [pack, writer] : packs) {
         WriteFile(dataFolder / (pack + ".pak"), writer.Build());
-        summary.packs[pack + ".pak"] = writer.Count();
+        summary.packs[pack + ".pak"] = writer.GetEntries().size();
     }
     return summary;
 }

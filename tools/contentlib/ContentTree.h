@@ -29,6 +29,12 @@ public:
     // "x.jpg" (RGB) and "x_alpha.jpg" (grey) from an RGBA picture.
     void AddJpegWithAlpha(const std::string& name, const Image& rgba, int quality = 90);
 
+    // Every file below a source folder whose name ends in the extension (all when empty),
+    // named prefix + "\" + its relative path; ".ini" and ".txt" get CR LF line ends.
+    // Returns the number of files added.
+    size_t AddFiles(const std::filesystem::path& folder, const std::string& prefix,
+                    const std::string& extension = "");
+
     bool Contains(const std::string& name) const { return files.count(name) != 0; }
     const std::map<std::string, std::vector<uint8_t>>& Files() const { return files; }
 

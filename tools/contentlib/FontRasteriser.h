@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,23 @@ std::vector<uint32_t> All();             // the three together
 }  // namespace CharacterSets
 
 struct FontStyle {
-    std::string faceFile;                // a TrueType file, e.g. DejaVuSans-Bold.ttf
-    uint32_t cellHeight = 32;            // texels from descent to ascent: every cell's height
-    uint32_t atlasWidth = 512;           // power of two
-    Colour top = Colour::Hex(0xFFFFFF);  // fill, vertical gradient over the cell
-    Colour bottom = Colour::Hex(0xFFFFFF);
-    Colour outline = Colour::Hex(0x000000, 0);  // alpha 0: no outline
-    uint32_t outlineRadius = 0;                 // texels
+    std::string faceFile;      // a TrueType file, e.g. .../DejaVuSans-Bold.ttf
+    uint32_t cellHeight = 32;  // texels of every cell
+    uint32_t pad = 0;          // texels kept free above the ascender and below the descender
+    Colour fill = Colour::Hex(0xFFFFFF);
+    std::optional<Colour> fillBottom;  // gradient from the ascender line to the baseline
+    std::optional<Colour> outline;
+    float outlineWidth = 0;      // texels
+    std::optional<Colour> glow;  // alpha = strength
+    float glowRadius = 0;        // texels
 };
 
-// A glyph atlas (RGBA, power-of-two sides) with its glyph records. Every cell spans
-// the full line height and is exactly advance x cell height texels wide, so the quad
-// the game draws (advance x size by size) shows the glyph undistorted; cells are one
-// texel apart for bilinear filtering.
+// A glyph atlas (32-bit, power-of-two sides, width >= height) with its glyph records.
+// The face is scaled so that ascender - descender spans cellHeight - 2 pad texels; every
+// cell is cellHeight texels high and as wide as its advance (rounded up), the pen at its
+// left edge and the baseline pad + descender texels above its bottom. Cells are packed
+// in code order, one texel apart, into the smallest picture that holds them. A record's
+// advance is the face's advance in texels / cellHeight, in units of the font size.
 struct RasterFont {
     Image atlas;
     std::vector<Glyph> glyphs;

@@ -62,6 +62,32 @@ void Image::Fill(const Colour& c) {
     }
 }
 
+void Image::Blit(const Image& source, uint32_t x, uint32_t y) {
+    if (source.channels != channels || x + source.width > width || y + source.height > height) {
+        throw std::invalid_argument("image: blit outside the picture or of another kind");
+    }
+    for (uint32_t row = 0; row < source.height; ++row) {
+        std::copy_n(source.At(0, row), size_t(source.width) * channels, At(x, y + row));
+    }
+}
+
+Image Image::SpriteSheet(const std::vector<Image>& cells, uint32_t columns, uint32_t rows) {
+    if (cells.empty() || cells.size() > size_t(columns) * rows) {
+        throw std::invalid_argument("image: the cells do not fit the sheet");
+    }
+    const uint32_t w = cells[0].width, h = cells[0].height;
+    Image sheet(w * columns, h * rows, cells[0].channels);
+    for (size_t e = 0; e < cells.size(); ++e) {
+        if (cells[e].width != w || cells[e].height != h) {
+            throw std::invalid_argument("image: sheet cells of different sizes");
+        }
+        const uint32_t column = uint32_t(e % columns);
+        const uint32_t row = rows - 1 - uint32_t(e / columns);  // counted from the bottom
+        sheet.Blit(cells[e], column * w, row * h);
+    }
+    return sheet;
+}
+
 Image Image::Channel(uint32_t index) const {
     if (index >= channels) {
         throw std::invalid_argument("image: no such channel");

@@ -36,6 +36,12 @@ public:
     Colour Get(uint32_t x, uint32_t y) const;
     void Fill(const Colour& c);
 
+    // Copies a picture of the same channel count with its bottom-left corner at (x, y).
+    void Blit(const Image& source, uint32_t x, uint32_t y);
+    // State frames as one sprite sheet, the way a sheet stage reads it: cell 0 at the
+    // top-left, then left to right and top to bottom. All cells share one size.
+    static Image SpriteSheet(const std::vector<Image>& cells, uint32_t columns, uint32_t rows);
+
     // One channel as a grey picture (3 = alpha of an RGBA picture).
     Image Channel(uint32_t index) const;
     // The RGB part of an RGBA picture.

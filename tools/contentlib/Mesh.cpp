@@ -1,5 +1,6 @@
 #include "tools/contentlib/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -199,6 +200,23 @@ ModelData Mesh::ToFrames(const std::vector<Mesh>& frames, float fps, uint32_t fl
         d.frames.push_back(f.vertices);
     }
     return d;
+}
+
+ModelData Mesh::Animate(uint32_t frames, float fps, uint32_t flags,
+                        const std::function<Mesh(float t)>& pose) {
+    if (frames < 2) {
+        throw std::invalid_argument("mesh: an animation needs two frames");
+    }
+    std::vector<Mesh> meshes;
+    for (uint32_t f = 0; f < frames; ++f) {
+        meshes.push_back(pose(float(f) / float(frames - 1)));
+    }
+    return ToFrames(meshes, fps, flags);
+}
+
+float Mesh::EaseInOut(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
 }
 
 }  // namespace ContentTools

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/contentlib/ModelWriter.h"
@@ -37,6 +38,12 @@ struct Mesh {
     ModelData ToStatic(uint32_t flags = ModelFlags::GuiStatic) const;
     static ModelData ToFrames(const std::vector<Mesh>& frames, float framesPerSecond,
                               uint32_t flags = ModelFlags::GuiAnimated);
+    // A frame animation sampled from a pose function: frame f gets t = f / (frames - 1),
+    // so the first and last frames are the poses at 0 and 1 (equal poses loop seamlessly).
+    static ModelData Animate(uint32_t frames, float framesPerSecond, uint32_t flags,
+                             const std::function<Mesh(float t)>& pose);
+    // Smooth start and stop for appear animations.
+    static float EaseInOut(float t);
 };
 
 }  // namespace ContentTools

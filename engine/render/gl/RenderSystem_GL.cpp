@@ -163,7 +163,9 @@ void RenderSystem_GL::EnumerateModes() {
                                   {1280, 960, 0}, {1280, 1024, 0}, {1400, 1050, 0}, {1600, 1200, 0},
                                   {1280, 720, 0}, {1920, 1080, 0}};
     for (VideoMode m : standard) {
-        if (m.width <= desktopMode.width && m.height <= desktopMode.height) {
+        // Up to 1024 × 768 always: fullscreen scales the picture down on a smaller desktop.
+        bool small = m.width <= 1024 && m.height <= 768;
+        if (small || (m.width <= desktopMode.width && m.height <= desktopMode.height)) {
             list.push_back({m.width, m.height, 16});
             list.push_back({m.width, m.height, 32});
         }
@@ -717,7 +719,8 @@ void RenderSystem_GL::UpdateZWrite() {
 
 void RenderSystem_GL::SetLight(unsigned lightIndex, const Light* light) {
     if (lightIndex >= lightStates.size()) {
-        if (light) {
+        // Logged once per light number: lights are refreshed every frame.
+        if (light && refusedLights.insert(lightIndex).second) {
             log->Error("Light_GL::Refresh: light " + UIntToText(lightIndex) +
                        " is beyond the device's " + UIntToText(maxLights) + " lights");
         }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "engine/render/Light.h"
@@ -114,6 +115,7 @@ private:
     std::vector<bool> stageMipMaps;
     unsigned texturedStages = 0;  // stages below this may hold a texture
     std::vector<std::uint8_t> colorScratch;
+    std::set<unsigned> refusedLights;
     TextureResolver textureResolver;
 };
 

@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "engine/config/Config.h"
+#include "engine/files/FileManager.h"
+#include "engine/files/TempFolder.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/VertexBuffer.h"
@@ -26,8 +29,9 @@ protected:
         const char* display = std::getenv("DISPLAY");
         setenv("SDL_VIDEODRIVER", display && *display ? "x11" : "offscreen", 1);
         log = std::make_unique<MessageManager>("", "test", "test", false, false);
-        config = std::make_unique<Config>("640x480x32", "test", log.get(), nullptr, "", false,
-                                          false, false);
+        files = std::make_unique<FileManager>("Data", log.get(), temp.path);
+        config = std::make_unique<Config>("640x480x32", "test", log.get(), files.get(), temp.path,
+                                          false, false, false);
         try {
             window = std::make_unique<Window>(log.get(), config.get(), "GL test", nullptr, 0, false,
                                               640, 480, false, true, 0, 0);
@@ -84,7 +88,9 @@ protected:
         return &s.rgba[(static_cast<std::size_t>(y) * s.width + x) * 4];
     }
 
+    TempFolder temp;
     std::unique_ptr<MessageManager> log;
+    std::unique_ptr<FileManager> files;
     std::unique_ptr<Config> config;
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderSystem_GL> rs;
@@ -213,6 +219,11 @@ TEST_F(GLScene, RepresentingShowsTheLastPictureAndResetKeepsDrawing) {
     ScreenPixels shot;
     ASSERT_TRUE(rs->ReadScreen(shot));
     ExpectColor(&shot.rgba[(240 * 640 + 320) * 4], 255, 0, 0, 0, "kept picture");
+    Image image(log.get());
+    rs->CaptureScreen(image);
+    ASSERT_EQ(image.GetDepth(), 32u);
+    ASSERT_EQ(image.GetWidth(), 640u);
+    ExpectColor(image.GetPixels() + (240 * 640 + 320) * 4, 255, 0, 0, 0, "captured");
 
     config->SetValue("v_mode", "800x600x32");
     rs->CheckVideoMode();
@@ -226,4 +237,54 @@ TEST_F(GLScene, RepresentingShowsTheLastPictureAndResetKeepsDrawing) {
     ASSERT_TRUE(rs->ReadScreen(shot));
     EXPECT_EQ(shot.width, 800u);
     ExpectColor(&shot.rgba[(300 * 800 + 400) * 4], 0, 255, 0, 0, "after reset");
+}
+
+TEST_F(GLScene, AltEnterGoesFullscreenAndBackThroughTheModeChange) {
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(window->GetHandle());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window->GetHandle())), "GL test");
+
+    // What the game's frame does: Alt+Enter fires the command, two frames later the video
+    // mode is checked and the device reset.
+    auto toggle = [&] {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = SDL_GetWindowID(window->GetHandle());
+        key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        key.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&key);
+        for (int frame = 0; frame < 3; ++frame) {
+            while (window->ProcessOneEvent()) {
+            }
+            window->Update();
+            rs->BeginScene();
+            rs->EndScene();
+            rs->SwapBuffers();
+        }
+        ASSERT_FALSE(config->IsReady("v_window_change_mode"));
+        config->SetReady("v_window_change_mode", true);
+        rs->CheckVideoMode();
+        ASSERT_TRUE(rs->NeedsReset());
+        rs->Reset(3);
+    };
+    config->SetValue("v_fullscreen", "0");
+    toggle();
+    EXPECT_TRUE(rs->IsFullscreen());
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(window->GetHandle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(window->GetWidth(), 640u);  // the picture keeps the mode's size
+    ScreenPixels shot;
+    ASSERT_TRUE(rs->ReadScreen(shot));
+    EXPECT_EQ(shot.width, 640u);
+
+    toggle();
+    EXPECT_FALSE(rs->IsFullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(window->GetHandle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->GetHandle(), &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
 }

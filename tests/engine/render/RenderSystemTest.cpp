@@ -2,6 +2,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/kernel/Error.h"
+#include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/VertexBuffer.h"
 
@@ -152,6 +153,12 @@ TEST(RenderSystemModeTest, CheckVideoModeAndResetCycle) {
     EXPECT_TRUE(rs->IsReady());
     EXPECT_TRUE(rs->IsFullscreen());
     EXPECT_FALSE(rs->GetZ());  // defaults applied again
+
+    // Capturing gives a defined (black) picture of the mode's size.
+    Image image(parts.log.get());
+    rs->CaptureScreen(image);
+    EXPECT_EQ(image.GetDepth(), 32u);
+    EXPECT_EQ(image.GetHeight(), rs->GetMode().height);
 
     // Presenting while not ready shows nothing.
     unsigned presented = rs->GetPresentCount();

@@ -1,0 +1,242 @@
+#include "engine/config/Controls_SDL.h"
+
+#include "engine/kernel/MessageManager.h"
+#include "engine/kernel/Window.h"
+
+namespace VarnelEngine {
+
+int Controls_SDL::displayCounter = 0;
+
+namespace {
+struct KeyCode {
+    const char* name;
+    SDL_Scancode code;
+};
+
+// The same physical keys as the scan codes this table was made for: "~" is the key left
+// of "1" on every layout.
+const KeyCode kKeyboard[] = {
+    {"CAPS_LOCK", SDL_SCANCODE_CAPSLOCK},
+    {"NUM_LOCK", SDL_SCANCODE_NUMLOCKCLEAR},
+    {"SCROLL_LOCK", SDL_SCANCODE_SCROLLLOCK},
+    {"0", SDL_SCANCODE_0},
+    {"1", SDL_SCANCODE_1},
+    {"2", SDL_SCANCODE_2},
+    {"3", SDL_SCANCODE_3},
+    {"4", SDL_SCANCODE_4},
+    {"5", SDL_SCANCODE_5},
+    {"6", SDL_SCANCODE_6},
+    {"7", SDL_SCANCODE_7},
+    {"8", SDL_SCANCODE_8},
+    {"9", SDL_SCANCODE_9},
+    {"BACKSPACE", SDL_SCANCODE_BACKSPACE},
+    {"TAB", SDL_SCANCODE_TAB},
+    {"SPACE", SDL_SCANCODE_SPACE},
+    {"ENTER", SDL_SCANCODE_RETURN},
+    {"ESCAPE", SDL_SCANCODE_ESCAPE},
+    {"RSHIFT", SDL_SCANCODE_RSHIFT},
+    {"LSHIFT", SDL_SCANCODE_LSHIFT},
+    {"RCTRL", SDL_SCANCODE_RCTRL},
+    {"LCTRL", SDL_SCANCODE_LCTRL},
+    {"RALT", SDL_SCANCODE_RALT},
+    {"LALT", SDL_SCANCODE_LALT},
+    {"PAGEUP", SDL_SCANCODE_PAGEUP},
+    {"PAGEDOWN", SDL_SCANCODE_PAGEDOWN},
+    {"END", SDL_SCANCODE_END},
+    {"HOME", SDL_SCANCODE_HOME},
+    {"PRINTSCRN", SDL_SCANCODE_PRINTSCREEN},
+    {"INSERT", SDL_SCANCODE_INSERT},
+    {"DELETE", SDL_SCANCODE_DELETE},
+    {"PAUSE", SDL_SCANCODE_PAUSE},
+    {"LEFTARROW", SDL_SCANCODE_LEFT},
+    {"UPARROW", SDL_SCANCODE_UP},
+    {"RIGHTARROW", SDL_SCANCODE_RIGHT},
+    {"DOWNARROW", SDL_SCANCODE_DOWN},
+    {"NUMPAD_0", SDL_SCANCODE_KP_0},
+    {"NUMPAD_1", SDL_SCANCODE_KP_1},
+    {"NUMPAD_2", SDL_SCANCODE_KP_2},
+    {"NUMPAD_3", SDL_SCANCODE_KP_3},
+    {"NUMPAD_4", SDL_SCANCODE_KP_4},
+    {"NUMPAD_5", SDL_SCANCODE_KP_5},
+    {"NUMPAD_6", SDL_SCANCODE_KP_6},
+    {"NUMPAD_7", SDL_SCANCODE_KP_7},
+    {"NUMPAD_8", SDL_SCANCODE_KP_8},
+    {"NUMPAD_9", SDL_SCANCODE_KP_9},
+    {"NUMPAD_MULTIPLY", SDL_SCANCODE_KP_MULTIPLY},
+    {"NUMPAD_PLUS", SDL_SCANCODE_KP_PLUS},
+    {"NUMPAD_MINUS", SDL_SCANCODE_KP_MINUS},
+    {"NUMPAD_DELETE", SDL_SCANCODE_KP_PERIOD},
+    {"NUMPAD_DIVIDE", SDL_SCANCODE_KP_DIVIDE},
+    {"F1", SDL_SCANCODE_F1},
+    {"F2", SDL_SCANCODE_F2},
+    {"F3", SDL_SCANCODE_F3},
+    {"F4", SDL_SCANCODE_F4},
+    {"F5", SDL_SCANCODE_F5},
+    {"F6", SDL_SCANCODE_F6},
+    {"F7", SDL_SCANCODE_F7},
+    {"F8", SDL_SCANCODE_F8},
+    {"F9", SDL_SCANCODE_F9},
+    {"F10", SDL_SCANCODE_F10},
+    {"F11", SDL_SCANCODE_F11},
+    {"F12", SDL_SCANCODE_F12},
+    {"~", SDL_SCANCODE_GRAVE},
+    {";", SDL_SCANCODE_SEMICOLON},
+    {"=", SDL_SCANCODE_EQUALS},
+    {",", SDL_SCANCODE_COMMA},
+    {"-", SDL_SCANCODE_MINUS},
+    {".", SDL_SCANCODE_PERIOD},
+    {"/", SDL_SCANCODE_SLASH},
+    {"[", SDL_SCANCODE_LEFTBRACKET},
+    {"\\", SDL_SCANCODE_BACKSLASH},
+    {"'", SDL_SCANCODE_APOSTROPHE},
+    {"", SDL_SCANCODE_RIGHTBRACKET},
+};
+
+// SDL's button numbers: 1 left, 2 middle, 3 right, 4 and 5 the side buttons.
+int MouseIndexOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return button >= 4 && button <= 8 ? button - 1 : -1;
+    }
+}
+}  // namespace
+
+Controls_SDL::Controls_SDL(Config* config, TimerManager* timerManager, MessageManager* log,
+                           Window* window)
+    : Controls(config, timerManager, log, window) {
+    log->Message("Initialization of input devices...");
+    log->Message("...Keyboard:");
+    for (const KeyCode& k : kKeyboard) {
+        keyCodes[k.name] = k.code;
+    }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        keyCodes[std::string(1, c)] = SDL_SCANCODE_A + (c - 'A');
+    }
+    log->Message("...Mouse:");
+    for (int i = 0; i < 8; ++i) {
+        keyCodes[mouseButtonNames[i]] = i;
+    }
+    for (const auto& [name, code] : keyCodes) {
+        if (name.rfind("MOUSE", 0) != 0) {
+            keyNames.emplace(code, name);  // the first name in sort order keeps a code
+        }
+    }
+    if (window) {
+        listenerId = window->AddEventListener([this](const SDL_Event& e) { HandleEvent(e); });
+        cursorPosition = ReadCursorPosition();
+    }
+}
+
+Controls_SDL::~Controls_SDL() {
+    log->Message("\nInput devices destroying:");
+    log->Message("...Keyboard...");
+    log->Message("...Mouse...");
+    if (window) {
+        window->RemoveEventListener(listenerId);
+    }
+    cursorVisible = true;
+    ApplyCursorVisibility();
+}
+
+const std::string* Controls_SDL::NameOf(SDL_Scancode scancode) const {
+    auto it = keyNames.find(scancode);
+    return it == keyNames.end() ? nullptr : &it->second;
+}
+
+SDL_Scancode Controls_SDL::ScancodeOf(const std::string& name) const {
+    auto it = keyCodes.find(name);
+    if (it == keyCodes.end() || name.rfind("MOUSE", 0) == 0) {
+        return SDL_SCANCODE_UNKNOWN;
+    }
+    return static_cast<SDL_Scancode>(it->second);
+}
+
+void Controls_SDL::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const std::string* name = NameOf(event.key.keysym.scancode)) {
+                SetKeyState(*name, event.type == SDL_KEYDOWN);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int index = MouseIndexOf(event.button.button);
+            if (index >= 0) {
+                SetKeyState(mouseButtonNames[index], event.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int notches = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                notches = -notches;
+            }
+            wheelSum += notches * 120;
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            motionSum.x += static_cast<float>(event.motion.xrel);
+            motionSum.y += static_cast<float>(event.motion.yrel);
+            break;
+        default:
+            break;
+    }
+}
+
+void Controls_SDL::Update() {
+    wheel = wheelSum;
+    deviceDelta = motionSum;
+    wheelSum = 0;
+    motionSum = {};
+    Controls::Update();
+}
+
+void Controls_SDL::EndFrame() {
+    Controls::EndFrame();
+}
+
+ControlsPoint Controls_SDL::ReadCursorPosition() {
+    ControlsPoint p;
+    SDL_GetGlobalMouseState(&p.x, &p.y);
+    return p;
+}
+
+void Controls_SDL::MoveCursor(const ControlsPoint& point) {
+    SDL_WarpMouseGlobal(point.x, point.y);
+}
+
+void Controls_SDL::CentreCursor() {
+    if (window && window->GetHandle()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->GetHandle(), &w, &h);
+        SDL_WarpMouseInWindow(window->GetHandle(), w / 2, h / 2);
+    }
+}
+
+bool Controls_SDL::IsAnyKeyDownNow() {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < count; ++i) {
+        if (keys[i]) {
+            return true;
+        }
+    }
+    return SDL_GetMouseState(nullptr, nullptr) != 0;
+}
+
+int Controls_SDL::ShowCursor(bool show) {
+    displayCounter += show ? 1 : -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_ShowCursor(displayCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return displayCounter;
+}
+
+}  // namespace VarnelEngine

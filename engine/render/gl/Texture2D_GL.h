@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/render/Texture2D.h"
+
+namespace VarnelEngine {
+
+// The OpenGL texture. GL objects belong to the main thread's context, so a texture made on
+// the loader thread only builds its levels; the GL texture is created the first time the
+// render system binds it. Filter, anisotropy and addressing are applied by the render system
+// at each bind from the stage's cached values.
+class Texture2D_GL : public Texture2D {
+public:
+    Texture2D_GL(RenderSystem* renderSystem, const std::string& name, const Image* image,
+                 bool mipMapped);
+    ~Texture2D_GL() override;
+
+    void CreateSurface(const Image* source) override;
+    void ReleaseSurface() override;
+
+    // Main thread only: the GL texture object, created and uploaded when missing (0 when
+    // there is nothing to upload); hasMipMaps tells whether levels beyond 0 exist.
+    unsigned Resolve(bool& hasMipMaps);
+    unsigned GetGLName() const { return glName; }
+
+    // Lets an OpenGL render system find the GL objects of Texture2D_GL textures; does nothing
+    // for other render systems.
+    static void InstallResolver(RenderSystem* renderSystem);
+
+private:
+    void Upload();
+
+    unsigned glName = 0;
+};
+
+}  // namespace VarnelEngine

@@ -1,0 +1,6 @@
+#include "fuzz/FuzzInputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    DewdropFuzz::DecodeImage(data, size, "bmp");
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "game/GameLogic.h"
+
+#include <algorithm>
+
+#include "engine/kernel/Random.h"
+#include "game/PickingCamera.h"
+
+namespace Dewdrop {
+
+GameLogic::GameLogic(const BoardLayout& layout, const LevelRecord& level, bool relaxMode,
+                     BoardEvents* events, VarnelEngine::MessageManager* log, const CellBox& cellBox,
+                     float butterflyHalfHeight)
+    : level(level), relaxMode(relaxMode) {
+    const int points[7] = {10, 100, 200, 150, 250, 500, 1000};
+    for (int id = 0; id < 7; ++id)
+        scoreKeeper.RegisterEvent(id, points[id]);
+    bonusManager = std::make_unique<BonusManager>();
+    itemManager = std::make_unique<ItemManager>(*bonusManager, 1.1f * butterflyHalfHeight);
+    board =
+        std::make_unique<Board>(layout, level.colorCount, scoreKeeper, *bonusManager, *itemManager,
+                                events, relaxMode, level.energyFactor, log, cellBox);
+    idleTime = 0.0f;
+}
+
+GameLogic::~GameLogic() {
+    // Reverse order of creation: the board first, the pool it borrows from last.
+    board.reset();
+    itemManager.reset();
+    bonusManager.reset();
+}
+
+void GameLogic::SetState(int value) {
+    if (value != state)
+        stateChanged = true;
+    state = value;
+}
+
+void GameLogic::SetGuiSize(float width, float height) {
+    guiWidth = width;
+    guiHeight = height;
+}
+
+Cell* GameLogic::Pick(const PlayerInput& input) const {
+    if (!camera || guiWidth <= 0.0f || guiHeight <= 0.0f)
+        return nullptr;
+    float wx = input.cursorX / guiWidth * camera->GetWindowWidth();
+    float wy = input.cursorY / guiHeight * camera->GetWindowHeight();
+    return board->PickCell(camera->Unproject(wx, wy, -1.0f), camera->Unproject(wx, wy, 1.0f));
+}
+
+bool GameLogic::GetCellScreenPoint(const Cell& cell, float& guiX, float& guiY) const {
+    if (!camera || camera->GetWindowWidth() <= 0.0f || camera->GetWindowHeight() <= 0.0f) {
+        return false;
+    }
+    VarnelEngine::Vector3 window = camera->Project(cell.GetCentre());
+    guiX = window.x * guiWidth / camera->GetWindowWidth();
+    guiY = window.y * guiHeight / camera->GetWindowHeight();
+    return true;
+}
+
+float GameLogic::GetManaFraction() const {
+    if (board->GetManaNeeded() <= 0)
+        return 1.0f;
+    return static_cast<float>(board->GetManaCollected()) / board->GetManaNeeded();
+}
+
+float GameLogic::GetEnergyFraction() const {
+    if (board->GetEnergyMax() <= 0)
+        return 0.0f;
+    return static_cast<float>(board->GetEnergyLeft()) / board->GetEnergyMax();
+}
+
+int GameLogic::EnergyBonusAt(int scorePotential, float t, float r) {
+    if (t < 0.5f)
+        return 0;
+    float share = std::min(0.35f * (t - 0.5f), r);
+    return static_cast<int>(static_cast<float>(scorePotential) * share);
+}
+
+void GameLogic::Update(float dt, const PlayerInput& input) {
+    if (state != Playing)
+        return;
+
+    BoardInput boardInput;
+    boardInput.picked = Pick(input);
+    boardInput.mouseHeld = input.mouseHeld;
+    boardInput.mousePressed = input.mousePressed;
+    board->Update(boardInput, dt);
+
+    if (board->GetDestroyedThisStep() != 0) {
+        idleTime = 0.0f;
+    } else {
+        idleTime += dt;
+        int pairs = static_cast<int>(board->GetTips().size() / 2);
+        if (idleTime > kIdleTipSeconds && pairs > 0) {
+            idleTime = 0.0f;
+            board->ShowTip(VarnelEngine::RandomBelow(pairs));
+        }
+    }
+
+    itemManager->Update(dt);
+    bonusManager->Update(dt);
+
+    if (board->IsLevelComplete())
+        closingMoveStarted = true;
+    if (!itemManager->AnyActive()) {
+        if (board->IsLevelComplete()) {
+            SetState(Complete);
+        } else if (board->IsLevelFailed()) {
+            SetState(Failed);
+        }
+    }
+}
+
+}  // namespace Dewdrop

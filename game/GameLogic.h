@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/ScoreKeeper.h"
+#include "game/Board.h"
+#include "game/BonusManager.h"
+#include "game/ItemManager.h"
+#include "game/LevelRecord.h"
+
+namespace Dewdrop {
+
+class BoardEvents;
+class PickingCamera;
+
+// The player's hand in one frame: the GUI cursor (virtual screen coordinates, origin bottom
+// left) and "MOUSE1" held now / went down in this frame.
+struct PlayerInput {
+    float cursorX = 0.0f;
+    float cursorY = 0.0f;
+    bool mouseHeld = false;
+    bool mousePressed = false;
+};
+
+// One level being played: the board and its companions, idle tips and the end of the level.
+class GameLogic {
+public:
+    enum State : int { Playing = 0, Paused = 1, Complete = 2, Failed = 3 };
+    static constexpr float kIdleTipSeconds = 14.0f;
+
+    // events: where sounds, floating scores and the character's reactions go (may be null).
+    GameLogic(const BoardLayout& layout, const LevelRecord& level, bool relaxMode,
+              BoardEvents* events, VarnelEngine::MessageManager* log,
+              const CellBox& cellBox = CellBox{}, float butterflyHalfHeight = 5.0f);
+    virtual ~GameLogic();
+
+    GameLogic(const GameLogic&) = delete;
+    GameLogic& operator=(const GameLogic&) = delete;
+
+    virtual void Update(float dt, const PlayerInput& input);
+    virtual void SetState(int value);
+    int GetState() const { return state; }
+    bool IsStateChanged() const { return stateChanged; }
+    void ClearStateChanged() { stateChanged = false; }
+
+    // The camera that turns the cursor into a view ray; without one nothing is hovered.
+    void SetCamera(const PickingCamera* value) { camera = value; }
+    void SetGuiSize(float width, float height);
+    // The cell's centre as a GUI point (for floating texts, the mana effect and bots).
+    bool GetCellScreenPoint(const Cell& cell, float& guiX, float& guiY) const;
+
+    Board& GetBoard() { return *board; }
+    const Board& GetBoard() const { return *board; }
+    GameFramework::ScoreKeeper& GetScoreKeeper() { return scoreKeeper; }
+    const BonusManager& GetBonusManager() const { return *bonusManager; }
+    const ItemManager& GetItemManager() const { return *itemManager; }
+    const LevelRecord& GetLevel() const { return level; }
+    bool IsRelaxMode() const { return relaxMode; }
+    float GetIdleTime() const { return idleTime; }
+    bool IsClosingMoveStarted() const { return closingMoveStarted; }
+    // Bar fractions that never divide by zero: mana 1 and energy 0 for an empty need.
+    float GetManaFraction() const;
+    float GetEnergyFraction() const;
+    // The energy bonus the level complete screen shows t seconds after it became fully
+    // visible, for the energy fraction r it showed at 0.5 s.
+    static int EnergyBonusAt(int scorePotential, float t, float r);
+
+private:
+    Cell* Pick(const PlayerInput& input) const;
+
+    GameFramework::ScoreKeeper scoreKeeper;
+    LevelRecord level;
+    bool relaxMode;
+    int state = Playing;
+    bool stateChanged = false;
+    std::unique_ptr<BonusManager> bonusManager;
+    std::unique_ptr<ItemManager> itemManager;
+    std::unique_ptr<Board> board;
+    const PickingCamera* camera = nullptr;
+    float guiWidth = 800.0f;
+    float guiHeight = 600.0f;
+    float idleTime = 0.0f;
+    bool closingMoveStarted = false;
+};
+
+}  // namespace Dewdrop

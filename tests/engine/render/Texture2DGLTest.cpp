@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/config/Config.h"
+#include "engine/kernel/Error.h"
+#include "engine/kernel/MessageManager.h"
+#include "engine/kernel/Window.h"
+#include "engine/render/CameraManager.h"
+#include "engine/render/Image.h"
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/TextureManager.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/gl/RenderSystem_GL.h"
+#include "engine/render/gl/Texture2D_GL.h"
+
+using namespace VarnelEngine;
+
+namespace {
+
+// GL textures drawn for real: an X display when there is one, else SDL's offscreen driver;
+// skipped where neither makes a context.
+class Texture2DGLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", display && *display ? "x11" : "offscreen", 1);
+        log = std::make_unique<MessageManager>("", "test", "test", false, false);
+        config = std::make_unique<Config>("640x480x32", "test", log.get(), nullptr, "", false,
+                                          false, false);
+        try {
+            window = std::make_unique<Window>(log.get(), config.get(), "GL test", nullptr, 0, false,
+                                              640, 480, false, true, 0, 0);
+            if (!window->IsOpenGL()) {
+                GTEST_SKIP() << "the video driver offers no OpenGL";
+            }
+            rs = std::make_unique<RenderSystem_GL>(window.get(), log.get(), config.get(), false);
+        } catch (const FatalError& e) {
+            GTEST_SKIP() << "no OpenGL context: " << e.text;
+        }
+        cameras = std::make_unique<CameraManager>(log.get(), window.get(), rs.get());
+        // Installs the resolver through which the render system finds GL objects.
+        textures = std::make_unique<TextureManager>(log.get(), nullptr, rs.get());
+    }
+
+    void TearDown() override {
+        textures.reset();
+        cameras.reset();
+        rs.reset();
+        window.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    // Draws the texture on a white quad between two world corners at depth -10.
+    void DrawTextured(Texture2D* texture, unsigned filter, float x0, float y0, float x1, float y1) {
+        std::unique_ptr<VertexBuffer> vb(rs->CreateVertexBuffer(0, true, 4));
+        std::unique_ptr<IndexBuffer> ib(rs->CreateIndexBuffer(0, 6));
+        const Vector3 corners[4] = {{x0, y0, -10}, {x1, y0, -10}, {x1, y1, -10}, {x0, y1, -10}};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (unsigned i = 0; i < 4; ++i) {
+            vb->SetPosition(i, corners[i]);
+            vb->SetNormal(i, {0, 0, 1});
+            vb->SetTexCoord(i, uv[i][0], uv[i][1]);
+        }
+        vb->SetAllColors(Color(1, 1, 1, 1));
+        const unsigned indices[6] = {0, 1, 2, 0, 2, 3};
+        for (unsigned i = 0; i < 6; ++i) {
+            ib->SetIndex(i, indices[i]);
+        }
+        rs->SetTexture(0, texture);
+        rs->SetTextureFilter(0, filter);
+        rs->DrawIndexedPrimitive(false, *ib, *vb, 2);
+        rs->SetTexture(0, nullptr);
+    }
+
+    const std::uint8_t* PixelAt(const ScreenPixels& s, const Vector3& world) {
+        Vector3 p = cameras->WorldToScreen(cameras->GetDefaultCamera(), world);
+        unsigned x = static_cast<unsigned>(p.x), y = static_cast<unsigned>(p.y);
+        return &s.rgba[(static_cast<std::size_t>(y) * s.width + x) * 4];
+    }
+
+    void Begin() {
+        rs->clearColor = {0, 0, 0, 1};
+        rs->BeginScene();
+        cameras->Apply(cameras->GetDefaultCamera(), false);
+    }
+
+    ScreenPixels End() {
+        rs->EndScene();
+        rs->SwapBuffers();
+        ScreenPixels shot;
+        EXPECT_TRUE(rs->ReadScreen(shot));
+        return shot;
+    }
+
+    std::unique_ptr<MessageManager> log;
+    std::unique_ptr<Config> config;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderSystem_GL> rs;
+    std::unique_ptr<CameraManager> cameras;
+    std::unique_ptr<TextureManager> textures;
+};
+
+void ExpectColor(const std::uint8_t* p, int r, int g, int b, const char* what) {
+    EXPECT_NEAR(p[0], r, 3) << what;
+    EXPECT_NEAR(p[1], g, 3) << what;
+    EXPECT_NEAR(p[2], b, 3) << what;
+}
+
+TEST_F(Texture2DGLTest, RowsUploadBottomUpAndTheGLObjectWaitsForTheFirstBind) {
+    // Row 0 (the picture's bottom): red, green; row 1: blue, white.
+    Image picture;
+    picture.Create(2, 2, nullptr, 24);
+    const std::uint8_t texels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    std::copy(texels, texels + 12, picture.GetPixels());
+    Texture2D* texture = Texture2D::Create(rs.get(), "quad", &picture, false);
+    auto* glTexture = dynamic_cast<Texture2D_GL*>(texture);
+    ASSERT_NE(glTexture, nullptr);
+    EXPECT_EQ(glTexture->GetGLName(), 0u);  // as made on the loader thread
+
+    Begin();
+    DrawTextured(texture, kFilterNearest, 2, -3, 4, -1);
+    ScreenPixels shot = End();
+    EXPECT_NE(glTexture->GetGLName(), 0u);
+    ExpectColor(PixelAt(shot, {2.5f, -2.5f, -10}), 255, 0, 0, "texel (0, 0)");
+    ExpectColor(PixelAt(shot, {3.5f, -2.5f, -10}), 0, 255, 0, "texel (1, 0)");
+    ExpectColor(PixelAt(shot, {2.5f, -1.5f, -10}), 0, 0, 255, "texel (0, 1)");
+    ExpectColor(PixelAt(shot, {3.5f, -1.5f, -10}), 255, 255, 255, "texel (1, 1)");
+
+    // Released and rebuilt from the kept levels.
+    texture->ReleaseSurface();
+    EXPECT_EQ(glTexture->GetGLName(), 0u);
+    Begin();
+    DrawTextured(texture, kFilterNearest, 2, -3, 4, -1);
+    shot = End();
+    ExpectColor(PixelAt(shot, {3.5f, -2.5f, -10}), 0, 255, 0, "rebuilt texel (1, 0)");
+    delete texture;
+}
+
+TEST_F(Texture2DGLTest, MinifiedMipChainShowsTheRedLevelAndPlainTexturesStayComplete) {
+    config->SetValue("r_show_mip_maps", "1");
+    Image white;
+    white.Create(256, 256, nullptr, 24);
+    white.Fill(1, 1, 1, 1);
+    std::unique_ptr<Texture2D> mipped(Texture2D::Create(rs.get(), "mipped", &white, true));
+    std::unique_ptr<Texture2D> plain(Texture2D::Create(rs.get(), "plain", &white, false));
+
+    Begin();
+    // Quads far smaller than 256 pixels on screen: the minified texture reads levels >= 1.
+    DrawTextured(mipped.get(), kFilterTrilinear, -1, -1, -0.5f, -0.5f);
+    DrawTextured(plain.get(), kFilterTrilinear, 1, -1, 1.5f, -0.5f);
+    ScreenPixels shot = End();
+    ExpectColor(PixelAt(shot, {-0.75f, -0.75f, -10}), 255, 0, 0, "mip level 1 and below");
+    ExpectColor(PixelAt(shot, {1.25f, -0.75f, -10}), 255, 255, 255, "single level, mip filter");
+}
+
+}  // namespace
