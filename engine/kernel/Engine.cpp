@@ -85,6 +85,7 @@ void Engine::Build() {
     config = new Config(p.videoMode, p.configName, messageManager, fileManager, p.configFolder,
                         p.resetModeOnLoad, p.resetFullscreenOnLoad, p.fullscreenDefault);
     Notify("+Config");
+    config->Register("v_max_fps", ConfigType::Integer, "60", true, &maxFramesPerSecond, false);
     config->Load();
     int width = 640;
     int height = 480;
@@ -178,6 +179,10 @@ void Engine::EndFrame() {
     Render();
     if (renderSystem->IsReady()) {
         renderSystem->SwapBuffers();
+    }
+    // Deterministic unattended runs go as fast as they can.
+    if (parameters.fixedFrameTime <= 0.0f) {
+        frameLimiter.Wait(maxFramesPerSecond);
     }
     if (controls->WasKeyPressed("PRINTSCRN")) {
         config->SetReady("sc_take_screenshot", false);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/kernel/EngineParameters.h"
+#include "engine/kernel/FrameLimiter.h"
 
 namespace VarnelEngine {
 
@@ -62,6 +63,9 @@ private:
     void TearDown();
     void BuildSound();
     static void Notify(std::string_view event);
+
+    int maxFramesPerSecond = 60;  // "v_max_fps": 0 = unlimited
+    FrameLimiter frameLimiter;
 };
 
 }  // namespace VarnelEngine
