@@ -7,6 +7,7 @@
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageBox.h"
+#include "engine/kernel/Window.h"
 #include "framework/GameBase.h"
 
 namespace GameFramework {
@@ -46,11 +47,10 @@ void GameLoaderBase::MessageLoop() {
     if (!game) {
         return;
     }
+    VarnelEngine::Window* window = game->GetEngine()->window;
     for (;;) {
-        SDL_Event event;
-        if (SDL_PollEvent(&event)) {
-            game->HandleEvent(event);
-        } else {
+        // One window message per pass; a frame whenever the queue is empty.
+        if (!window->ProcessOneEvent()) {
             game->Frame();
         }
         if (game->GetEngine()->IsQuitting()) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/config/Config.h"
+#include "engine/config/Controls_SDL.h"
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
@@ -13,6 +14,7 @@
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSystem_Null.h"
+#include "engine/render/ShaderManager.h"
 #include "engine/render/gl/RenderSystem_GL.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundSystem.h"
@@ -108,6 +110,12 @@ void Engine::Build() {
     Notify("+CameraManager");
     lightManager = new LightManager(renderSystem, messageManager);
     Notify("+LightManager");
+    shaderManager =
+        new ShaderManager(messageManager, fileManager, timerManager, config, renderSystem);
+    Notify("+ShaderManager");
+
+    controls = new Controls_SDL(config, timerManager, messageManager, window);
+    Notify("+Controls");
 
     BuildSound();
 
@@ -133,6 +141,8 @@ void Engine::BuildSound() {
 void Engine::TearDown() {
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
+    Release(controls, "Controls");
+    Release(shaderManager, "ShaderManager");
     Release(lightManager, "LightManager");
     Release(cameraManager, "CameraManager");
     Release(renderSystem, "RenderSystem");
@@ -147,6 +157,7 @@ void Engine::Update() {
     config->Update();
     timerManager->Update();
     window->Update();
+    controls->Update();
     messageManager->ClearFrameMessages();
 }
 
@@ -154,6 +165,7 @@ void Engine::Render() {
     renderSystem->Refresh();
     cameraManager->Update();
     lightManager->Update();
+    shaderManager->Update();
     if (soundSystem) {
         soundSystem->Refresh();
     }
@@ -167,6 +179,10 @@ void Engine::EndFrame() {
     if (renderSystem->IsReady()) {
         renderSystem->SwapBuffers();
     }
+    if (controls->WasKeyPressed("PRINTSCRN")) {
+        config->SetReady("sc_take_screenshot", false);
+    }
+    controls->EndFrame();
     config->EndFrame();
     if (IsQuitting()) {
         messageManager->Message("\nExiting...\n");

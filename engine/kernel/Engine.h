@@ -16,6 +16,8 @@ class Window;
 class RenderSystem;
 class CameraManager;
 class LightManager;
+class ShaderManager;
+class Controls;
 class SoundSystem;
 class SoundManager;
 
@@ -48,6 +50,8 @@ public:
     RenderSystem* renderSystem = nullptr;
     CameraManager* cameraManager = nullptr;
     LightManager* lightManager = nullptr;
+    ShaderManager* shaderManager = nullptr;  // owns the texture manager
+    Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
     bool comInitialized = false;           // no COM on this platform
