@@ -18,6 +18,9 @@ class RenderSystem;
 class CameraManager;
 class LightManager;
 class ShaderManager;
+class ModelManager;
+class SpriteGroupManager;
+class ParticleSystemManager;
 class Controls;
 class SoundSystem;
 class SoundManager;
@@ -52,6 +55,9 @@ public:
     CameraManager* cameraManager = nullptr;
     LightManager* lightManager = nullptr;
     ShaderManager* shaderManager = nullptr;  // owns the texture manager
+    ModelManager* modelManager = nullptr;
+    SpriteGroupManager* spriteGroupManager = nullptr;
+    ParticleSystemManager* particleSystemManager = nullptr;
     Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
