@@ -76,7 +76,7 @@ Image CharmPicture() {
 
 // Item destruction (group of 4): a golden star ringed by six orbs, one per neighbour.
 Mesh ItemCharm(float t) {
-    const float spin = 2 * pi * t / 6;  // a sixth of a turn per loop: six-fold symmetric
+    const float spin = 2 * pi * t;
     const float pulse = 1 + 0.12f * std::sin(2 * pi * t);
     Mesh m = Sprite(0, 0, hover, 6 * pulse, -spin * 2, 0.25f, 0.5f);
     for (int i = 0; i < 6; ++i) {
@@ -90,7 +90,7 @@ Mesh ItemCharm(float t) {
 // Combination destruction (group of 5): two dew rings turning against each other, with
 // a bright orb between them.
 Mesh CombinationCharm(float t) {
-    const float a = 2 * pi * t / 3;  // ring beads are three-fold symmetric
+    const float a = 2 * pi * t;
     const float breathe = 1 + 0.1f * std::sin(2 * pi * t);
     Mesh m = Sprite(0, 0, hover, 13 * breathe, a, 0.5f, 0.75f);
     m.Append(Sprite(0, 0, hover + 0.4f, 8.5f / breathe, -a, 0.5f, 0.75f));
@@ -100,7 +100,7 @@ Mesh CombinationCharm(float t) {
 
 // Colour destruction: a flower of five petals that spins and opens, with a star heart.
 Mesh ColourCharm(float t) {
-    const float a = 2 * pi * t / 5;
+    const float a = 2 * pi * t;
     const float open = 1 + 0.15f * std::sin(2 * pi * t);
     Mesh m;
     for (int i = 0; i < 5; ++i) {
@@ -119,15 +119,15 @@ CONTENT_GENERATOR(world_bonuses) {
     auto& tree = ctx.tree;
     const std::string folder = "game_objects\\bonuses\\";
     tree.Add(folder + "charms.tga", ImageWriter::Tga(CharmPicture()));
-    // 41 frames at 20 fps: a two-second loop.
+    // Loops at 20 fps: 3 s for the item charm, 4 s for the others.
     tree.AddModel(folder + "item_destruction.mlf",
-                  Mesh::Animate(41, 20, blendedAnimated, ItemCharm),
+                  Mesh::Animate(61, 20, blendedAnimated, ItemCharm),
                   ShaderData::Texture("charms.tga", "", true));
     tree.AddModel(folder + "combination_destruction.mlf",
-                  Mesh::Animate(41, 20, blendedAnimated, CombinationCharm),
+                  Mesh::Animate(81, 20, blendedAnimated, CombinationCharm),
                   ShaderData::Texture("charms.tga", "", true));
     tree.AddModel(folder + "color_destruction.mlf",
-                  Mesh::Animate(41, 20, blendedAnimated, ColourCharm),
+                  Mesh::Animate(81, 20, blendedAnimated, ColourCharm),
                   ShaderData::Texture("charms.tga", "", true));
 }
 

@@ -322,7 +322,7 @@ CONTENT_GENERATOR(world_butterflies) {
         tree.Add(shadow + "textures\\butterfly_shadow_" + std::to_string(k) + "_alpha.jpg",
                  ImageWriter::Jpeg(Blurred(small, 2)));
     }
-    Image dark(64, 64, 3);
+    Image dark(128, 128, 3);  // the size of the alpha pictures
     dark.Fill(Colour::Hex(0x0B1A17));
     tree.Add(shadow + "textures\\butterfly_shadow.jpg", ImageWriter::Jpeg(dark));
 }

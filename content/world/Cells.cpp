@@ -213,7 +213,7 @@ CONTENT_GENERATOR(world_cells) {
     const ModelData tip =
         Mesh::Animate(31, 30, blendedAnimated | ModelFlags::Lighting, [&](float t) {
             Mesh m = Mesh::Lathe(arrow, 16);
-            return m.Translated({0, 0, 3 * std::sin(2 * pi * t)}).RotatedZ(2 * pi * t / 8);
+            return m.Translated({0, 0, 3 * std::sin(2 * pi * t)});
         });
     Image tipPicture(32, 64, 4);
     Painter::Paint(tipPicture, [](float, float v) {

@@ -2,7 +2,7 @@
 // Decor is modelled in board coordinates (board centred on the origin, top at z = 0).
 // The board of the largest level fits within ~210 units of the centre and the slanted
 // camera looks down at ~38 degrees from ~420 units away, so low decor starts at 270
-// units and grows with its distance; tall pieces stand beyond 650 units, behind the
+// units and grows with its distance; tall pieces stand beyond 760 units, behind the
 // camera's eye or far behind the board, and everything stays within the far plane.
 #include "content/world/WorldShapes.h"
 #include "tools/contentlib/ContentRegistry.h"
@@ -18,7 +18,7 @@ using namespace World;
 namespace {
 
 constexpr float groundZ = -12;
-constexpr float domeRadius = 1250;
+constexpr float domeRadius = 1100;
 const std::string atlasName = "environments\\shared\\decor.tga";
 // The same pieces under moonlight (the glows stay bright).
 const std::string nightAtlasName = "environments\\shared\\decor_night.tga";
@@ -494,7 +494,7 @@ void AddEnvironment(ContentTree& tree, const Theme& t) {
     // Tall pieces far out: trees, crystals, trunks.
     {
         Mesh tall;
-        for (const Spot& s : Scatter(34, 700, 1000, t.seed + 40)) {
+        for (const Spot& s : Scatter(34, 760, 950, t.seed + 40)) {
             const int cell = t.tall[size_t(s.phase * float(t.tall.size())) % t.tall.size()];
             const float h = 220 + 260 * s.size;
             tall.Append(Upright(cell, s, h * 0.6f, h, 0));
