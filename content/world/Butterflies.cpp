@@ -187,7 +187,7 @@ Marks WingMarks(int k, float x, float y, float edge) {
             break;
         }
         case 2: {  // rings: one eye ring on each wing
-            const float centres[2][3] = {{0.5f, 0.38f, 0.2f}, {0.45f, -0.42f, 0.17f}};
+            const float centres[2][3] = {{0.5f, 0.38f, 0.25f}, {0.44f, -0.42f, 0.22f}};
             for (const auto& c : centres) {
                 const float r = std::hypot(x - c[0], y - c[1]) / c[2];
                 const float ring = std::abs(std::fmod(r, 0.5f) - 0.25f);
@@ -215,8 +215,8 @@ Marks WingMarks(int k, float x, float y, float edge) {
             const float a = std::atan2(y, x + 0.05f);
             const float r = std::hypot(x + 0.05f, y);
             const float vein = std::abs(std::sin(a * 5 + 0.5f * std::sin(r * 5)));
-            m.dark =
-                Painter::Fill(vein - 0.2f * (1.3f - r), 0.05f) * Painter::SmoothStep(0.1f, 0.2f, r);
+            m.dark = Painter::Fill(vein - 0.28f * (1.3f - r) - 0.04f, 0.05f) *
+                     Painter::SmoothStep(0.1f, 0.2f, r);
             m.dark = std::max(m.dark, Painter::SmoothStep(-0.06f, -0.02f, edge));
             // Pale cells between the veins near the margin.
             m.pale = 0.45f * Painter::SmoothStep(0.5f, 0.8f, r) * (1 - m.dark);
