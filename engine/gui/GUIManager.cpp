@@ -1,0 +1,192 @@
+#include "engine/gui/GUIManager.h"
+
+#include "engine/config/Controls.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraManager.h"
+
+namespace VarnelEngine {
+
+template <typename T>
+T* GUIManager::Registry<T>::Add(std::unique_ptr<T> object) {
+    T* raw = object.get();
+    for (auto& slot : slots) {
+        if (!slot) {
+            slot = std::move(object);
+            return raw;
+        }
+    }
+    slots.push_back(std::move(object));
+    return raw;
+}
+
+template <typename T>
+bool GUIManager::Registry<T>::Remove(const T* object) {
+    for (auto& slot : slots) {
+        if (object && slot.get() == object) {
+            slot.reset();
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+void GUIManager::Registry<T>::Clear() {
+    for (auto& slot : slots) {
+        slot.reset();
+    }
+    slots.clear();
+}
+
+GUIManager::GUIManager(CameraManager* cameraManager, MessageManager* log, FileManager* fileManager,
+                       Window* window, TimerManager* timerManager, ShaderManager* shaderManager,
+                       ModelManager* modelManager, Controls* controls, SoundManager* sounds)
+    : cameraManager(cameraManager),
+      log(log),
+      fileManager(fileManager),
+      window(window),
+      timerManager(timerManager),
+      shaderManager(shaderManager),
+      modelManager(modelManager),
+      controls(controls) {
+    if (cameraManager) {
+        camera = cameraManager->Create(true);
+        camera->nearPlane = 500;
+        camera->farPlane = -500;
+    }
+    textManager = std::make_unique<GUITextManager>(log, fileManager);
+    fontManager = std::make_unique<GUIFontManager>(log, fileManager);
+    soundManager = std::make_unique<GUISoundManager>(timerManager, sounds);
+    defaultCursor = CreateCursor(0);
+}
+
+GUIManager::~GUIManager() {
+    cursors.Remove(defaultCursor);
+    defaultCursor = nullptr;
+    textManager.reset();
+    fontManager.reset();
+    soundManager.reset();
+    if (cameraManager && camera) {
+        cameraManager->Delete(camera);
+    }
+    scrolls.Clear();
+    editBoxes.Clear();
+    checkBoxes.Clear();
+    buttons.Clear();
+    windows.Clear();
+    cursors.Clear();
+}
+
+void GUIManager::Update() {
+    for (auto& cursor : cursors.slots) {
+        if (cursor) {
+            cursor->Update();
+        }
+    }
+    bool held = controls && controls->IsKeyDown("MOUSE1");
+    bool pressed = controls && controls->WasKeyPressed("MOUSE1");
+    GUIPoint point = defaultCursor ? defaultCursor->position : GUIPoint{};
+    auto updateAll = [&](auto& registry) {
+        for (auto& object : registry.slots) {
+            if (object) {
+                object->Update(point, held, pressed);
+            }
+        }
+    };
+    updateAll(windows);
+    updateAll(buttons);
+    updateAll(checkBoxes);
+    updateAll(editBoxes);
+    updateAll(scrolls);
+}
+
+void GUIManager::Render() {
+    for (auto& cursor : cursors.slots) {
+        if (cursor) {
+            cursor->Render();
+        }
+    }
+    auto renderAll = [](auto& registry) {
+        for (auto& object : registry.slots) {
+            if (object) {
+                object->Render();
+            }
+        }
+    };
+    renderAll(windows);
+    renderAll(buttons);
+    renderAll(checkBoxes);
+    renderAll(editBoxes);
+    renderAll(scrolls);
+    fontManager->EndFrame();
+}
+
+GUICursor* GUIManager::CreateCursor(float size) {
+    return cursors.Add(std::make_unique<GUICursor>(log, window, controls, camera, size));
+}
+
+GUIWindow* GUIManager::CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
+                                    GUIWindow* parent) {
+    return windows.Add(std::make_unique<GUIWindow>(log, fontManager.get(), textManager.get(), flags,
+                                                   position, size, parent));
+}
+
+GUIButton* GUIManager::CreateButton(unsigned flags, GUIPoint position, GUIPoint size,
+                                    GUIWindow* parent) {
+    return buttons.Add(std::make_unique<GUIButton>(log, fontManager.get(), textManager.get(),
+                                                   soundManager.get(), flags, position, size,
+                                                   parent));
+}
+
+GUICheckBox* GUIManager::CreateCheckBox(GUIPoint position, GUIPoint size, GUIWindow* parent) {
+    return checkBoxes.Add(std::make_unique<GUICheckBox>(
+        log, fontManager.get(), textManager.get(), soundManager.get(), position, size, parent));
+}
+
+GUIEditBox* GUIManager::CreateEditBox(unsigned flags, GUIPoint position, GUIPoint size, int fontId,
+                                      const Color& colour, GUIPoint textOffset, int maxLength,
+                                      float maxTextWidth, float visibleWidth, GUIWindow* parent) {
+    return editBoxes.Add(std::make_unique<GUIEditBox>(
+        log, fontManager.get(), textManager.get(), timerManager, soundManager.get(), controls,
+        window, flags, position, size, fontId, colour, textOffset, maxLength, maxTextWidth,
+        visibleWidth, parent));
+}
+
+GUIScroll* GUIManager::CreateScroll(GUIPoint position, GUIPoint size, bool vertical,
+                                    GUIPoint trackMin, GUIPoint trackMax, GUIWindow* parent) {
+    return scrolls.Add(std::make_unique<GUIScroll>(
+        log, fontManager.get(), textManager.get(), soundManager.get(), timerManager,
+        WINDOW_COLOURED, position, size, vertical, trackMin, trackMax, parent));
+}
+
+bool GUIManager::DestroyWindow(GUIWindow* w) {
+    return windows.Remove(w);
+}
+bool GUIManager::RemoveCursor(GUICursor* cursor) {
+    if (cursor == defaultCursor) {
+        return false;  // the manager's own
+    }
+    return cursors.Remove(cursor);
+}
+bool GUIManager::RemoveButton(GUIButton* button) {
+    return buttons.Remove(button);
+}
+bool GUIManager::RemoveCheckBox(GUICheckBox* checkBox) {
+    return checkBoxes.Remove(checkBox);
+}
+bool GUIManager::RemoveEditBox(GUIEditBox* editBox) {
+    return editBoxes.Remove(editBox);
+}
+bool GUIManager::RemoveScroll(GUIScroll* scroll) {
+    return scrolls.Remove(scroll);
+}
+bool GUIManager::HasCursor(const GUICursor* cursor) const {
+    for (const auto& slot : cursors.slots) {
+        if (cursor && slot.get() == cursor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace VarnelEngine
