@@ -10,15 +10,58 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
 #include "engine/kernel/StringUtils.h"
+#include "engine/kernel/Timer.h"
 #include "engine/kernel/TimerManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundManager.h"
+#include "framework/GUIContinueGameLogicWindowBase.h"
+#include "framework/GUIDeleteProfileWindowBase.h"
+#include "framework/GUIExitWindowBase.h"
+#include "framework/GUIGameCompleteWindowBase.h"
+#include "framework/GUIGameLoadingWindowBase.h"
+#include "framework/GUIGameLogicGameExitWindowBase.h"
+#include "framework/GUIGameLogicLoadingWindowBase.h"
+#include "framework/GUIGameLogicMenuExitWindowBase.h"
+#include "framework/GUIGameLogicMenuWindowBase.h"
+#include "framework/GUIGameLogicPauseWindowBase.h"
+#include "framework/GUIGameLogicWindowBase.h"
+#include "framework/GUIGameOverWindowBase.h"
+#include "framework/GUIHelpWindowBase.h"
+#include "framework/GUIHighScoresWindowBase.h"
+#include "framework/GUILevelCompleteWindowBase.h"
+#include "framework/GUILogosWindowBase.h"
+#include "framework/GUIMainMenuWindowBase.h"
+#include "framework/GUINewProfileWindowBase.h"
+#include "framework/GUIOptionsWindowBase.h"
+#include "framework/GUIProfileNameConflictWindowBase.h"
+#include "framework/GUIProfilesWindowBase.h"
+#include "framework/GUIRenameProfileWindowBase.h"
+#include "framework/GUIStageCompleteWindowBase.h"
+#include "framework/GUIStartGameLogicWindowBase.h"
+#include "framework/GUIWelcomeWindowBase.h"
+#include "framework/GameDataBase.h"
+#include "framework/GameLogicBase.h"
+#include "framework/GameLogicDataBase.h"
+#include "framework/HighScoresTable.h"
 #include "framework/LanguageManager.h"
+#include "framework/LevelManagerBase.h"
+#include "framework/ProfileManagerBase.h"
+#include "framework/SoundBank.h"
 
 namespace GameFramework {
 
 using namespace VarnelEngine;
+
+namespace {
+
+template <typename T>
+void Destroy(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+}  // namespace
 
 std::string GameBase::DefaultUserFolder(const std::string& maker, const std::string& title) {
     std::string base;
@@ -49,10 +92,41 @@ GameBase::GameBase(const std::string& title, const std::string& maker, const Lau
 }
 
 GameBase::~GameBase() {
-    delete languageManager;
-    languageManager = nullptr;
-    delete engine;
-    engine = nullptr;
+    Destroy(gameLogic);
+    Destroy(levelCompleteWindow);
+    Destroy(stageCompleteWindow);
+    Destroy(gameCompleteWindow);
+    Destroy(gameOverWindow);
+    Destroy(gameLogicGameExitWindow);
+    Destroy(gameLogicMenuExitWindow);
+    Destroy(gameLogicMenuWindow);
+    Destroy(gameLogicPauseWindow);
+    Destroy(gameLogicWindow);
+    Destroy(helpWindow);
+    Destroy(optionsWindow);
+    Destroy(highScoresWindow);
+    Destroy(continueGameLogicWindow);
+    Destroy(startGameLogicWindow);
+    Destroy(profileNameConflictWindow);
+    Destroy(profilesWindow);
+    Destroy(newProfileWindow);
+    Destroy(renameProfileWindow);
+    Destroy(deleteProfileWindow);
+    Destroy(mainMenuWindow);
+    Destroy(exitWindow);
+    Destroy(welcomeWindow);
+    Destroy(gameLogicLoadingWindow);
+    Destroy(gameLoadingWindow);
+    Destroy(logosWindow);
+    Destroy(highScores);
+    Destroy(profileManager);
+    Destroy(levelManager);
+    Destroy(gameData);
+    Destroy(levelData);
+    Destroy(previousLevelData);
+    Destroy(languageManager);
+    Destroy(soundBank);
+    Destroy(engine);
 }
 
 void GameBase::FillEngineParameters(EngineParameters& p) {
@@ -101,6 +175,29 @@ void GameBase::Init() {
 
     languageManager = new LanguageManager(registryKey, fileManager, &registry);
     RegisterVariables();
+    LoadFonts();
+    LoadTexts();
+
+    soundBank = new SoundBank(config, soundManager, timerManager,
+                              static_cast<float>(GetDefaultMusicVolume()),
+                              static_cast<float>(GetDefaultSoundVolume()));
+
+    levelManager = CreateLevelManager();
+    profileManager = CreateProfileManager();
+    if (levelManager && profileManager) {
+        profileManager->ClampPositions(*levelManager);
+    }
+    highScores = new HighScoresTable(userFolder, fileManager, messageManager);
+    gameData = CreateGameData();
+    CreateCursor();
+    logosWindow = CreateLogosWindow();
+    gameLoadingWindow = CreateGameLoadingWindow();
+
+    LoadSounds();
+
+    if (logosWindow) {
+        logosWindow->Show();
+    }
 }
 
 void GameBase::RegisterVariables() {
@@ -110,6 +207,104 @@ void GameBase::RegisterVariables() {
     config->Register("d_get_loaded_textures", ConfigType::Command, "", false, nullptr, false);
     config->Register("d_show_statistics", ConfigType::Bool, "0", true, &statisticsShown, false);
     config->Register("g_update_video_mode", ConfigType::Command, "", false, nullptr, false);
+}
+
+// Fonts, texts and the console arrive with the GUI toolkit.
+void GameBase::LoadFonts() {}
+void GameBase::LoadTexts() {}
+void GameBase::CreateConsole() {}
+void GameBase::LoadSounds() {}
+
+void GameBase::CreateWindows() {
+    gameLogicLoadingWindow = CreateGameLogicLoadingWindow();
+    welcomeWindow = CreateWelcomeWindow();
+    exitWindow = CreateExitWindow();
+    mainMenuWindow = CreateMainMenuWindow();
+    profilesWindow = CreateProfilesWindow();
+    newProfileWindow = CreateNewProfileWindow();
+    renameProfileWindow = CreateRenameProfileWindow();
+    deleteProfileWindow = CreateDeleteProfileWindow();
+    profileNameConflictWindow = CreateProfileNameConflictWindow();
+    startGameLogicWindow = CreateStartGameLogicWindow();
+    continueGameLogicWindow = CreateContinueGameLogicWindow();
+    highScoresWindow = CreateHighScoresWindow();
+    optionsWindow = CreateOptionsWindow();
+    helpWindow = CreateHelpWindow();
+    gameLogicWindow = CreateGameLogicWindow();
+    gameLogicPauseWindow = CreateGameLogicPauseWindow();
+    gameLogicMenuWindow = CreateGameLogicMenuWindow();
+    gameLogicMenuExitWindow = CreateGameLogicMenuExitWindow();
+    gameLogicGameExitWindow = CreateGameLogicGameExitWindow();
+    levelCompleteWindow = CreateLevelCompleteWindow();
+    stageCompleteWindow = CreateStageCompleteWindow();
+    gameCompleteWindow = CreateGameCompleteWindow();
+    gameOverWindow = CreateGameOverWindow();
+}
+
+GameLogicDataBase* GameBase::CreateGameLogicData(const StageRecordBase* stage,
+                                                 const LevelRecordBase* level) {
+    return new GameLogicDataBase(stage, level);
+}
+
+std::vector<GUIScreenWindowBase*> GameBase::Windows() const {
+    return {logosWindow,
+            gameLoadingWindow,
+            gameLogicLoadingWindow,
+            welcomeWindow,
+            exitWindow,
+            mainMenuWindow,
+            profilesWindow,
+            newProfileWindow,
+            renameProfileWindow,
+            deleteProfileWindow,
+            profileNameConflictWindow,
+            startGameLogicWindow,
+            continueGameLogicWindow,
+            highScoresWindow,
+            optionsWindow,
+            helpWindow,
+            gameLogicWindow,
+            gameLogicPauseWindow,
+            gameLogicMenuWindow,
+            gameLogicMenuExitWindow,
+            gameLogicGameExitWindow,
+            levelCompleteWindow,
+            stageCompleteWindow,
+            gameCompleteWindow,
+            gameOverWindow};
+}
+
+void GameBase::ClearWindowResults() {
+    if (!passStarted) {
+        for (GUIScreenWindowBase* w : Windows()) {
+            if (w) {
+                w->ClearResult();
+            }
+        }
+    }
+    // Only what the pass has seen: a window shown during the pass may already have reported,
+    // and that result is acted on in the next pass (or the next frame after the third).
+    for (auto& [w, seen] : passResults) {
+        if (w->GetResult() == seen) {
+            w->ClearResult();
+        }
+    }
+    passResults.clear();
+    passStarted = false;
+    if (gameLogic) {
+        gameLogic->ClearStateChanged();
+    }
+}
+
+void GameBase::UpdateWindows() {
+    for (GUIScreenWindowBase* w : Windows()) {
+        if (w) {
+            w->Update();
+        }
+    }
+    if (gameLogic) {
+        gameLogic->Update();
+    }
 }
 
 void GameBase::ResetRenderDevice() {
@@ -126,6 +321,29 @@ void GameBase::HandleEvent(const SDL_Event& event) {
     window->HandleEvent(event);
 }
 
+void GameBase::StartMenuMusic() {
+    StopAllMusic(1.0f);
+    PlayMusic(0, 0.5f, 0);
+}
+
+void GameBase::PlayMusic(int channel, float fadeInRate, int track) {
+    if (soundBank) {
+        soundBank->PlayTrack(channel, fadeInRate, track);
+    }
+}
+
+void GameBase::StopAllMusic(float fadeOutRate) {
+    if (soundBank) {
+        soundBank->StopAllChannels(fadeOutRate);
+    }
+}
+
+void GameBase::PauseAllMusic(bool pause, float rate, bool fade) {
+    if (soundBank) {
+        soundBank->PauseAllChannels(pause, rate, fade);
+    }
+}
+
 void GameBase::Frame() {
     // An unattended run ends after its last frame as if the player had quit.
     ++frameCount;
@@ -133,29 +351,72 @@ void GameBase::Frame() {
         engine->Quit();
     }
 
+    // Unattended runs have no focus to lose.
     if (!IsWindowActive() && !options.frames) {
-        window->Update();
-        renderSystem->Refresh();
-        timerManager->Update();
-        if (soundManager) {
-            soundManager->Update(true);
+        bool goOn = false;
+        if (gameLogic && !paused) {
+            if (gameLogic->GetState() == GameLogicBase::Playing) {
+                // A running level is paused as if the player had asked; the pause window
+                // stays after the focus returns.
+                gameLogic->SetState(GameLogicBase::Paused);
+                if (gameLogicWindow) {
+                    gameLogicWindow->SetActive(false);
+                }
+                if (gameLogicPauseWindow) {
+                    gameLogicPauseWindow->Show();
+                }
+                savedTimerPaused = true;
+                PauseAllMusic(true, 0.0f, false);
+                paused = true;
+                goOn = true;
+            } else if (Timer* timer = gameLogic->GetLevelTimer()) {
+                savedTimerPaused = timer->IsPaused();
+                timer->SetPaused(true);
+            }
         }
-        paused = true;
-        SDL_Delay(100);
-        return;
+        if (!goOn) {
+            window->Update();
+            renderSystem->Refresh();
+            timerManager->Update();
+            if (soundManager) {
+                soundManager->Update(true);
+            }
+            if (!paused) {
+                PauseAllMusic(true, 0.0f, false);
+                paused = true;
+            }
+            SDL_Delay(100);
+            return;
+        }
+    } else if (paused) {
+        PauseAllMusic(false, 0.5f, true);
+        if (gameLogic && gameLogic->GetLevelTimer()) {
+            gameLogic->GetLevelTimer()->SetPaused(savedTimerPaused);
+        }
+        paused = false;
     }
-    paused = false;
 
     if (!config->IsReady("g_update_video_mode")) {
         renderSystem->CheckVideoMode();
         config->SetReady("g_update_video_mode", true);
     }
     if (renderSystem->NeedsReset()) {
+        PauseAllMusic(true, 0.0f, false);
         ResetRenderDevice();
+        PauseAllMusic(false, 0.5f, true);
     }
 
     engine->Update();
     ProcessDebugCommands();
+    if (soundBank) {
+        soundBank->Update();
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        HandleWindowResults();
+        ClearWindowResults();
+    }
+    UpdateWindows();
+    UpdateCursor();
     engine->EndFrame();
 
     if (!config->IsReady("v_window_change_mode")) {

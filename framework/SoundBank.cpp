@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/config/Config.h"
+#include "engine/kernel/Engine.h"
 #include "engine/kernel/StringUtils.h"
 #include "engine/kernel/Timer.h"
 #include "engine/kernel/TimerManager.h"
@@ -32,6 +33,11 @@ float Clamp01(float value, float fallback) {
     return value;
 }
 }  // namespace
+
+SoundBank::SoundBank(VarnelEngine::Engine* engine, float defaultMusicVolume,
+                     float defaultSoundVolume)
+    : SoundBank(engine->config, engine->soundManager, engine->timerManager, defaultMusicVolume,
+                defaultSoundVolume) {}
 
 SoundBank::SoundBank(VarnelEngine::Config* config, VarnelEngine::SoundManager* soundManager,
                      VarnelEngine::TimerManager* timerManager, float defaultMusicVolume,

@@ -9,6 +9,7 @@
 
 namespace VarnelEngine {
 class Config;
+class Engine;
 class Sound;
 class SoundManager;
 class TimerManager;
@@ -48,6 +49,8 @@ struct MusicTrack {
 // nothing and queries answer Stopped.
 class SoundBank {
 public:
+    // Takes the configuration, the sound manager (may be absent) and the timers of the engine.
+    SoundBank(VarnelEngine::Engine* engine, float defaultMusicVolume, float defaultSoundVolume);
     // soundManager may be null (the game runs silent).
     SoundBank(VarnelEngine::Config* config, VarnelEngine::SoundManager* soundManager,
               VarnelEngine::TimerManager* timerManager, float defaultMusicVolume,

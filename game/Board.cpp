@@ -255,21 +255,33 @@ bool Board::SameColor(const Cell* a, const Cell* b) const {
 }
 
 void Board::GrowCluster(std::vector<Cell*>& cluster, std::vector<char>& inCluster,
-                        unsigned minimumSize) const {
-    Cell* c = cluster.back();
-    for (int d = 0; d < 6; ++d) {
-        Cell* n = neighbours[c->GetIndex()][d];
+                        std::vector<GrowFrame>& stack, unsigned minimumSize) const {
+    // Depth-first growth from the last cell with an explicit stack, so that a huge group in
+    // an untrusted layout cannot exhaust the call stack. Each frame remembers the cluster
+    // size before the child it is exploring; a child that leaves the cluster below the
+    // minimum is cut off again.
+    stack.assign(1, {cluster.back(), 0, 0});
+    while (!stack.empty()) {
+        GrowFrame& frame = stack.back();
+        if (frame.direction == 6) {
+            stack.pop_back();
+            if (!stack.empty() && cluster.size() < minimumSize) {
+                std::size_t k = stack.back().sizeBeforeChild;
+                for (std::size_t i = k; i < cluster.size(); ++i) {
+                    inCluster[cluster[i]->GetIndex()] = 0;
+                }
+                cluster.resize(k);
+            }
+            continue;
+        }
+        Cell* c = frame.cell;
+        Cell* n = neighbours[c->GetIndex()][frame.direction++];
         if (!n || inCluster[n->GetIndex()] || !SameColor(c, n))
             continue;
-        std::size_t k = cluster.size();
+        frame.sizeBeforeChild = cluster.size();
         cluster.push_back(n);
         inCluster[n->GetIndex()] = 1;
-        GrowCluster(cluster, inCluster, minimumSize);
-        if (cluster.size() < minimumSize) {
-            for (std::size_t i = k; i < cluster.size(); ++i)
-                inCluster[cluster[i]->GetIndex()] = 0;
-            cluster.resize(k);
-        }
+        stack.push_back({n, 0, 0});
     }
 }
 
@@ -277,10 +289,11 @@ std::vector<std::vector<Cell*>> Board::FindClusters(unsigned minimumSize) const 
     std::vector<std::vector<Cell*>> result;
     std::vector<char> inCluster(cells.size(), 0);
     std::vector<Cell*> cluster;
+    std::vector<GrowFrame> stack;
     for (Cell* start : scanOrder) {
         cluster.assign(1, start);
         inCluster[start->GetIndex()] = 1;
-        GrowCluster(cluster, inCluster, minimumSize);
+        GrowCluster(cluster, inCluster, stack, minimumSize);
         for (Cell* c : cluster)
             inCluster[c->GetIndex()] = 0;
         if (cluster.size() >= minimumSize)

@@ -143,8 +143,13 @@ public:
     static int ComputePraiseLevel(int gain, int destroyed);
 
 private:
+    struct GrowFrame {
+        Cell* cell;
+        int direction;
+        std::size_t sizeBeforeChild;
+    };
     void GrowCluster(std::vector<Cell*>& cluster, std::vector<char>& inCluster,
-                     unsigned minimumSize) const;
+                     std::vector<GrowFrame>& stack, unsigned minimumSize) const;
     bool SameColor(const Cell* a, const Cell* b) const;
     Item* PlaceFitting(Cell* cell, const std::vector<int>& colors);
     void AttemptExchange(Cell* selected, Cell* hovered);

@@ -1,18 +1,68 @@
 #include "game/Game.h"
 
+#include "engine/config/Config.h"
+#include "engine/files/FileManager.h"
 #include "engine/kernel/EngineParameters.h"
+#include "engine/kernel/MessageManager.h"
+#include "framework/GUIContinueGameLogicWindowBase.h"
+#include "framework/GUIDeleteProfileWindowBase.h"
+#include "framework/GUIExitWindowBase.h"
+#include "framework/GUIGameCompleteWindowBase.h"
+#include "framework/GUIGameLoadingWindowBase.h"
+#include "framework/GUIGameLogicGameExitWindowBase.h"
+#include "framework/GUIGameLogicLoadingWindowBase.h"
+#include "framework/GUIGameLogicMenuExitWindowBase.h"
+#include "framework/GUIGameLogicMenuWindowBase.h"
+#include "framework/GUIGameLogicPauseWindowBase.h"
+#include "framework/GUIGameLogicWindowBase.h"
+#include "framework/GUIGameOverWindowBase.h"
+#include "framework/GUIHelpWindowBase.h"
+#include "framework/GUIHighScoresWindowBase.h"
+#include "framework/GUIIntroductionWindowBase.h"
+#include "framework/GUILevelCompleteWindowBase.h"
+#include "framework/GUILogosWindowBase.h"
+#include "framework/GUIMainMenuWindowBase.h"
+#include "framework/GUINewProfileWindowBase.h"
+#include "framework/GUIOptionsWindowBase.h"
+#include "framework/GUIProfileNameConflictWindowBase.h"
+#include "framework/GUIProfilesWindowBase.h"
+#include "framework/GUIRelaxWindowBase.h"
+#include "framework/GUIRenameProfileWindowBase.h"
+#include "framework/GUIStartGameLogicWindowBase.h"
+#include "framework/GUIUpgradeWindowBase.h"
+#include "framework/GUIWelcomeWindowBase.h"
+#include "framework/GameDataBase.h"
+#include "framework/GameLogicBase.h"
+#include "framework/SoundBank.h"
+#include "game/LevelManager.h"
+#include "game/Profile.h"
+#include "game/ProfileManager.h"
+#include "game/screens/GUIStageCompleteWindow.h"
+#include "game/screens/PlaceholderWindow.h"
 
 namespace Dewdrop {
 
-Game::Game(const std::string& title, const std::string& maker,
-           const GameFramework::LaunchOptions& options)
+using namespace GameFramework;
+using R = WindowResult;
+
+Game::Game(const std::string& title, const std::string& maker, const LaunchOptions& options)
     : GameBase(title, maker, options) {
-    // The whole start-up happens here; if it throws, the base destructor tears down what
-    // was built.
+    // The whole start-up happens here; if it throws, the destructors tear down what was
+    // built.
     Init();
 }
 
-Game::~Game() = default;
+Game::Game(const std::string& title, const std::string& maker, const LaunchOptions& options, NoInit)
+    : GameBase(title, maker, options) {}
+
+Game::~Game() {
+    delete relaxWindow;
+    relaxWindow = nullptr;
+    delete introductionWindow;
+    introductionWindow = nullptr;
+    delete upgradeWindow;
+    upgradeWindow = nullptr;
+}
 
 void Game::FillEngineParameters(VarnelEngine::EngineParameters& parameters) {
     GameBase::FillEngineParameters(parameters);
@@ -26,6 +76,379 @@ void Game::FillEngineParameters(VarnelEngine::EngineParameters& parameters) {
 
 void Game::RegisterVariables() {
     GameBase::RegisterVariables();
+    config->Register("g_camera_type", VarnelEngine::ConfigType::Integer, "1", true, &cameraType,
+                     false);
+    config->Register("g_camera_value", VarnelEngine::ConfigType::Float, "1", true, &cameraValue,
+                     false);
+}
+
+std::string Game::GetSoundPath(const std::string& folder, const std::string& name) const {
+    std::string stem = "audio\\" + folder + "\\" + name + ".";
+    return stem + (fileManager && fileManager->Exists(stem + "wav") ? "wav" : "ogg");
+}
+
+void Game::LoadSounds() {
+    if (!soundBank) {
+        return;
+    }
+    soundBank->AddTrack(0, GetSoundPath("music", "menu"));
+    soundBank->AddTrack(1, GetSoundPath("music", "game0"));
+    soundBank->AddTrack(2, GetSoundPath("music", "game1"));
+    struct Entry {
+        int id;
+        const char* file;
+        const char* folder;
+        unsigned copies;
+        bool looping;
+    };
+    static const Entry entries[] = {
+        {4, "window_appear", "menu", 1, false}, {5, "window_disappear", "menu", 1, false},
+        {0, "volume_slider", "menu", 1, true},  {1, "charge_score", "menu", 1, true},
+        {2, "charge_mana", "menu", 1, true},    {3, "upgrade", "menu", 1, false},
+    };
+    for (const Entry& e : entries) {
+        soundBank->AddSound(e.copies, e.id, GetSoundPath(e.folder, e.file), e.looping);
+    }
+    for (int n = 0; n <= 8; ++n) {
+        soundBank->AddSound(1, 6 + n, GetSoundPath("game", "character_paise_" + std::to_string(n)),
+                            false);
+    }
+    static const Entry gameEntries[] = {
+        {15, "bad_swap", "game", 2, false},
+        {16, "bonus_color_destruction", "game", 1, false},
+        {17, "bonus_combination_destruction", "game", 2, false},
+        {18, "bonus_item_destruction", "game", 2, false},
+        {19, "combination_0", "game", 4, false},
+        {20, "combination_1", "game", 3, false},
+        {21, "combination_2", "game", 2, false},
+        {22, "combination_3", "game", 1, false},
+        {23, "combination_4", "game", 1, false},
+        {24, "deselect", "game", 1, false},
+        {25, "level_begin", "game", 1, false},
+        {26, "level_end", "game", 1, false},
+        {27, "level_failed", "game", 1, false},
+        {28, "select", "game", 2, false},
+        {29, "swap", "game", 2, false},
+    };
+    for (const Entry& e : gameEntries) {
+        soundBank->AddSound(e.copies, e.id, GetSoundPath(e.folder, e.file), e.looping);
+    }
+}
+
+LevelManagerBase* Game::CreateLevelManager() {
+    return new LevelManager(messageManager, LevelManagerBase::FromFiles(*fileManager));
+}
+
+ProfileManagerBase* Game::CreateProfileManager() {
+    return new ProfileManager(soundBank, messageManager, userFolder);
+}
+
+GameDataBase* Game::CreateGameData() {
+    return new GameDataBase();
+}
+
+// Until the real screens exist, placeholders keep the flow running: the logos and the game
+// loading finish at once, every other screen waits.
+template <typename Base, bool reportsDone = false>
+using Placeholder = PlaceholderWindow<Base, reportsDone>;
+
+GUILogosWindowBase* Game::CreateLogosWindow() {
+    return new Placeholder<GUILogosWindowBase, true>();
+}
+GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
+    return new Placeholder<GUIGameLoadingWindowBase, true>();
+}
+GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
+    return new Placeholder<GUIGameLogicLoadingWindowBase, true>();
+}
+GUIWelcomeWindowBase* Game::CreateWelcomeWindow() {
+    return new Placeholder<GUIWelcomeWindowBase>();
+}
+GUIExitWindowBase* Game::CreateExitWindow() {
+    return new Placeholder<GUIExitWindowBase>();
+}
+GUIMainMenuWindowBase* Game::CreateMainMenuWindow() {
+    return new Placeholder<GUIMainMenuWindowBase>();
+}
+GUIProfilesWindowBase* Game::CreateProfilesWindow() {
+    return new Placeholder<GUIProfilesWindowBase>();
+}
+GUINewProfileWindowBase* Game::CreateNewProfileWindow() {
+    return new Placeholder<GUINewProfileWindowBase>();
+}
+GUIRenameProfileWindowBase* Game::CreateRenameProfileWindow() {
+    return new Placeholder<GUIRenameProfileWindowBase>();
+}
+GUIDeleteProfileWindowBase* Game::CreateDeleteProfileWindow() {
+    return new Placeholder<GUIDeleteProfileWindowBase>();
+}
+GUIProfileNameConflictWindowBase* Game::CreateProfileNameConflictWindow() {
+    return new Placeholder<GUIProfileNameConflictWindowBase>();
+}
+GUIStartGameLogicWindowBase* Game::CreateStartGameLogicWindow() {
+    return new Placeholder<GUIStartGameLogicWindowBase>();
+}
+GUIContinueGameLogicWindowBase* Game::CreateContinueGameLogicWindow() {
+    return new Placeholder<GUIContinueGameLogicWindowBase>();
+}
+GUIHighScoresWindowBase* Game::CreateHighScoresWindow() {
+    return new Placeholder<GUIHighScoresWindowBase>();
+}
+GUIOptionsWindowBase* Game::CreateOptionsWindow() {
+    return new Placeholder<GUIOptionsWindowBase>();
+}
+GUIHelpWindowBase* Game::CreateHelpWindow() {
+    return new Placeholder<GUIHelpWindowBase>();
+}
+GUIGameLogicWindowBase* Game::CreateGameLogicWindow() {
+    return new Placeholder<GUIGameLogicWindowBase>();
+}
+GUIGameLogicPauseWindowBase* Game::CreateGameLogicPauseWindow() {
+    return new Placeholder<GUIGameLogicPauseWindowBase>();
+}
+GUIGameLogicMenuWindowBase* Game::CreateGameLogicMenuWindow() {
+    return new Placeholder<GUIGameLogicMenuWindowBase>();
+}
+GUIGameLogicMenuExitWindowBase* Game::CreateGameLogicMenuExitWindow() {
+    return new Placeholder<GUIGameLogicMenuExitWindowBase>();
+}
+GUIGameLogicGameExitWindowBase* Game::CreateGameLogicGameExitWindow() {
+    return new Placeholder<GUIGameLogicGameExitWindowBase>();
+}
+GUILevelCompleteWindowBase* Game::CreateLevelCompleteWindow() {
+    return new Placeholder<GUILevelCompleteWindowBase>();
+}
+GUIStageCompleteWindowBase* Game::CreateStageCompleteWindow() {
+    return new GUIStageCompleteWindow();
+}
+GUIGameCompleteWindowBase* Game::CreateGameCompleteWindow() {
+    return new Placeholder<GUIGameCompleteWindowBase>();
+}
+GUIGameOverWindowBase* Game::CreateGameOverWindow() {
+    return new Placeholder<GUIGameOverWindowBase>();
+}
+GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
+    return new Placeholder<GUIUpgradeWindowBase>();
+}
+GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
+    return new Placeholder<GUIIntroductionWindowBase>();
+}
+GUIRelaxWindowBase* Game::CreateRelaxWindow() {
+    return new Placeholder<GUIRelaxWindowBase>();
+}
+
+GameLogicBase* Game::CreateGameLogic(const StageRecordBase*, const LevelRecordBase*, int) {
+    // The level's logic joins the flow when its data can be loaded.
+    return nullptr;
+}
+
+Profile* Game::GetProfile() const {
+    return static_cast<Profile*>(GetCurrentProfile());
+}
+
+void Game::CreateWindows() {
+    upgradeWindow = CreateUpgradeWindow();
+    introductionWindow = CreateIntroductionWindow();
+    relaxWindow = CreateRelaxWindow();
+    GameBase::CreateWindows();
+}
+
+void Game::HandleWindowResults() {
+    GameBase::HandleWindowResults();
+    if (upgradeWindow)
+        HandleUpgradeWindowResult();
+    if (introductionWindow)
+        HandleIntroductionWindowResult();
+    if (relaxWindow)
+        HandleRelaxWindowResult();
+}
+
+std::vector<GUIScreenWindowBase*> Game::Windows() const {
+    // The game's own windows are updated first.
+    std::vector<GUIScreenWindowBase*> windows{upgradeWindow, introductionWindow, relaxWindow};
+    std::vector<GUIScreenWindowBase*> base = GameBase::Windows();
+    windows.insert(windows.end(), base.begin(), base.end());
+    return windows;
+}
+
+void Game::HandleLogosWindowResult() {
+    bool done = PassResult(logosWindow) == R::Done;
+    GameBase::HandleLogosWindowResult();
+    if (done) {
+        PlayMusic(0, 0.5f, 0);
+    }
+}
+
+void Game::HandleGameLogicLoadingWindowResult() {
+    bool done = PassResult(gameLogicLoadingWindow) == R::Done;
+    GameBase::HandleGameLogicLoadingWindowResult();
+    if (done) {
+        // Successive levels alternate the two game tracks.
+        StopAllMusic(1.0f);
+        PlayMusic(1, 0.5f, 1 + musicToggle);
+        musicToggle ^= 1;
+    }
+}
+
+void Game::HandleMainMenuWindowResult() {
+    switch (PassResult(mainMenuWindow)) {
+        case R::ToIntroduction:
+            mainMenuWindow->Hide();
+            if (introductionWindow) {
+                introductionWindow->Show();
+            }
+            break;
+        case R::ToUpgrade:
+            mainMenuWindow->Hide();
+            if (upgradeWindow) {
+                upgradeWindow->Open(2);
+            }
+            break;
+        default:
+            GameBase::HandleMainMenuWindowResult();
+            break;
+    }
+}
+
+void Game::HandleStartGameLogicWindowResult() {
+    if (PassResult(startGameLogicWindow) == R::StartGame) {
+        ShowCursor(false);
+    }
+    GameBase::HandleStartGameLogicWindowResult();
+}
+
+void Game::HandleHighScoresWindowResult() {
+    if (PassResult(highScoresWindow) == R::ToRelax) {
+        highScoresWindow->Hide();
+        if (relaxWindow) {
+            relaxWindow->Show();
+        }
+        return;
+    }
+    GameBase::HandleHighScoresWindowResult();
+}
+
+void Game::HandleGameLogicMenuExitWindowResult() {
+    bool leaving = PassResult(gameLogicMenuExitWindow) == R::ToMainMenu;
+    GameBase::HandleGameLogicMenuExitWindowResult();
+    if (leaving) {
+        StartMenuMusic();
+    }
+}
+
+void Game::OnLevelWon() {
+    if (levelCompleteWindow) {
+        LevelPosition p = GameLogicPosition();
+        Profile* profile = GetProfile();
+        levelCompleteWindow->SetLevel(p.stage, p.level, 0, profile && profile->relaxMode);
+    }
+    GameBase::OnLevelWon();
+}
+
+void Game::StepBackOneLevel() {
+    GameBase::StepBackOneLevel();
+    if (startGameLogicWindow) {
+        startGameLogicWindow->Show(7);
+    }
+}
+
+void Game::HandleLevelCompleteWindowResult() {
+    switch (PassResult(levelCompleteWindow)) {
+        case R::Done:
+            StartMenuMusic();
+            GameBase::HandleLevelCompleteWindowResult();
+            break;
+        case R::ToUpgrade:
+            StartMenuMusic();
+            levelCompleteWindow->Hide();
+            if (upgradeWindow) {
+                upgradeWindow->Open(7);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::HandleStageCompleteWindowResult() {
+    if (PassResult(stageCompleteWindow) == R::Done && gameCompleteWindow) {
+        LevelPosition p = GameLogicPosition();
+        if (levelManager && levelManager->IsLastOfGame(p.stage, p.level)) {
+            Profile* profile = GetProfile();
+            gameCompleteWindow->SetFirstCompletion(profile && profile->firstCompletionPending);
+        }
+    }
+    GameBase::HandleStageCompleteWindowResult();
+}
+
+void Game::HandleGameCompleteWindowResult() {
+    bool done = PassResult(gameCompleteWindow) == R::Done;
+    GameBase::HandleGameCompleteWindowResult();
+    Profile* profile = GetProfile();
+    if (done && profile && profile->firstCompletionPending) {
+        profile->firstCompletionPending = false;
+        profile->Save();
+    }
+}
+
+void Game::HandleGameOverWindowResult() {
+    bool done = PassResult(gameOverWindow) == R::Done;
+    GameBase::HandleGameOverWindowResult();
+    if (done) {
+        StartMenuMusic();
+    }
+}
+
+void Game::HandleUpgradeWindowResult() {
+    switch (PassResult(upgradeWindow)) {
+        case R::ToMainMenu:
+            upgradeWindow->Hide();
+            if (mainMenuWindow) {
+                mainMenuWindow->Show();
+            }
+            break;
+        case R::ToStageComplete:
+            upgradeWindow->Hide();
+            if (stageCompleteWindow) {
+                stageCompleteWindow->Show();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::HandleIntroductionWindowResult() {
+    if (PassResult(introductionWindow) != R::StartGame) {
+        return;
+    }
+    Profile* profile = GetProfile();
+    if (profile) {
+        profile->introductionPending = false;
+        profile->Save();
+    }
+    introductionWindow->Hide();
+    if (profile && profile->gameInProgress) {
+        if (continueGameLogicWindow) {
+            continueGameLogicWindow->Show();
+        }
+    } else {
+        if (profile) {
+            profile->ResetGame();
+        }
+        if (startGameLogicWindow) {
+            startGameLogicWindow->Show(2);
+        }
+    }
+}
+
+void Game::HandleRelaxWindowResult() {
+    if (PassResult(relaxWindow) == R::ToMainMenu) {
+        relaxWindow->Hide();
+        if (mainMenuWindow) {
+            mainMenuWindow->Show();
+        }
+    }
 }
 
 }  // namespace Dewdrop

@@ -2,7 +2,15 @@
 
 #include "framework/GameBase.h"
 
+namespace GameFramework {
+class GUIUpgradeWindowBase;
+class GUIIntroductionWindowBase;
+class GUIRelaxWindowBase;
+}  // namespace GameFramework
+
 namespace Dewdrop {
+
+class Profile;
 
 class Game : public GameFramework::GameBase {
 public:
@@ -12,12 +20,80 @@ public:
 
     void FillEngineParameters(VarnelEngine::EngineParameters& parameters) override;
     void RegisterVariables() override;
+    void LoadSounds() override;
+    void CreateWindows() override;
+    GameFramework::LevelManagerBase* CreateLevelManager() override;
+    GameFramework::ProfileManagerBase* CreateProfileManager() override;
+    GameFramework::GameDataBase* CreateGameData() override;
+    GameFramework::GUILogosWindowBase* CreateLogosWindow() override;
+    GameFramework::GUIGameLoadingWindowBase* CreateGameLoadingWindow() override;
+    GameFramework::GUIGameLogicLoadingWindowBase* CreateGameLogicLoadingWindow() override;
+    GameFramework::GUIWelcomeWindowBase* CreateWelcomeWindow() override;
+    GameFramework::GUIExitWindowBase* CreateExitWindow() override;
+    GameFramework::GUIMainMenuWindowBase* CreateMainMenuWindow() override;
+    GameFramework::GUIProfilesWindowBase* CreateProfilesWindow() override;
+    GameFramework::GUINewProfileWindowBase* CreateNewProfileWindow() override;
+    GameFramework::GUIRenameProfileWindowBase* CreateRenameProfileWindow() override;
+    GameFramework::GUIDeleteProfileWindowBase* CreateDeleteProfileWindow() override;
+    GameFramework::GUIProfileNameConflictWindowBase* CreateProfileNameConflictWindow() override;
+    GameFramework::GUIStartGameLogicWindowBase* CreateStartGameLogicWindow() override;
+    GameFramework::GUIContinueGameLogicWindowBase* CreateContinueGameLogicWindow() override;
+    GameFramework::GUIHighScoresWindowBase* CreateHighScoresWindow() override;
+    GameFramework::GUIOptionsWindowBase* CreateOptionsWindow() override;
+    GameFramework::GUIHelpWindowBase* CreateHelpWindow() override;
+    GameFramework::GUIGameLogicWindowBase* CreateGameLogicWindow() override;
+    GameFramework::GUIGameLogicPauseWindowBase* CreateGameLogicPauseWindow() override;
+    GameFramework::GUIGameLogicMenuWindowBase* CreateGameLogicMenuWindow() override;
+    GameFramework::GUIGameLogicMenuExitWindowBase* CreateGameLogicMenuExitWindow() override;
+    GameFramework::GUIGameLogicGameExitWindowBase* CreateGameLogicGameExitWindow() override;
+    GameFramework::GUILevelCompleteWindowBase* CreateLevelCompleteWindow() override;
+    GameFramework::GUIStageCompleteWindowBase* CreateStageCompleteWindow() override;
+    GameFramework::GUIGameCompleteWindowBase* CreateGameCompleteWindow() override;
+    GameFramework::GUIGameOverWindowBase* CreateGameOverWindow() override;
+    GameFramework::GameLogicBase* CreateGameLogic(const GameFramework::StageRecordBase* stage,
+                                                  const GameFramework::LevelRecordBase* level,
+                                                  int carriedValue) override;
     double GetDefaultMusicVolume() const override { return 0.37; }
     double GetDefaultSoundVolume() const override { return 0.48; }
+    void HandleWindowResults() override;
 
-private:
+    void HandleLogosWindowResult() override;
+    void HandleGameLogicLoadingWindowResult() override;
+    void HandleMainMenuWindowResult() override;
+    void HandleStartGameLogicWindowResult() override;
+    void HandleHighScoresWindowResult() override;
+    void HandleGameLogicMenuExitWindowResult() override;
+    void OnLevelWon() override;
+    void StepBackOneLevel() override;
+    void HandleLevelCompleteWindowResult() override;
+    void HandleStageCompleteWindowResult() override;
+    void HandleGameCompleteWindowResult() override;
+    void HandleGameOverWindowResult() override;
+    virtual void HandleUpgradeWindowResult();
+    virtual void HandleIntroductionWindowResult();
+    virtual void HandleRelaxWindowResult();
+
+    // "audio\" + folder + "\" + name + ".wav" when that file exists, else ".ogg".
+    std::string GetSoundPath(const std::string& folder, const std::string& name) const;
+    Profile* GetProfile() const;
+    int GetMusicToggle() const { return musicToggle; }
+
+protected:
+    std::vector<GameFramework::GUIScreenWindowBase*> Windows() const override;
+    // The game's own windows; the tests put theirs in place through these.
+    virtual GameFramework::GUIUpgradeWindowBase* CreateUpgradeWindow();
+    virtual GameFramework::GUIIntroductionWindowBase* CreateIntroductionWindow();
+    virtual GameFramework::GUIRelaxWindowBase* CreateRelaxWindow();
+    // Protected so that a derived test game can run the start-up itself.
+    struct NoInit {};
+    Game(const std::string& title, const std::string& maker,
+         const GameFramework::LaunchOptions& options, NoInit);
+
     int cameraType = 1;
     float cameraValue = 1.0f;
+    GameFramework::GUIUpgradeWindowBase* upgradeWindow = nullptr;
+    GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
+    GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;
     int musicToggle = 0;
 };
 

@@ -2,15 +2,87 @@
 
 #include <algorithm>
 
+#include "engine/config/Controls.h"
 #include "engine/kernel/Random.h"
+#include "framework/SoundBank.h"
 #include "game/PickingCamera.h"
 
 namespace Dewdrop {
 
+namespace {
+
+// The board's sounds and their ids in the sound bank.
+const std::pair<const char*, int> kBoardSounds[] = {
+    {"bad_swap", 15},
+    {"bonus_color_destruction", 16},
+    {"bonus_combination_destruction", 17},
+    {"bonus_item_destruction", 18},
+    {"combination_0", 19},
+    {"combination_1", 20},
+    {"combination_2", 21},
+    {"combination_3", 22},
+    {"combination_4", 23},
+    {"deselect", 24},
+    {"level_begin", 25},
+    {"level_end", 26},
+    {"level_failed", 27},
+    {"select", 28},
+    {"swap", 29},
+};
+
+}  // namespace
+
+int GameLogic::SoundId(const std::string& name) {
+    for (const auto& [soundName, id] : kBoardSounds) {
+        if (name == soundName)
+            return id;
+    }
+    return -1;
+}
+
+PlayerInput GameLogic::ReadInput(const VarnelEngine::Controls& controls, float cursorX,
+                                 float cursorY) {
+    PlayerInput input;
+    input.cursorX = cursorX;
+    input.cursorY = cursorY;
+    input.mouseHeld = controls.IsKeyDown("MOUSE1");
+    input.mousePressed = controls.WasKeyPressed("MOUSE1");
+    return input;
+}
+
+void GameLogic::Relay::PlaySound(const std::string& name) {
+    int id = SoundId(name);
+    if (soundBank && id >= 0)
+        soundBank->Play(id);
+    if (companions)
+        companions->PlaySound(name);
+}
+
+void GameLogic::Relay::ShowScore(const Cell& cell, int points) {
+    if (companions)
+        companions->ShowScore(cell, points);
+}
+
+void GameLogic::Relay::LevelCompleted(int layersCleaned) {
+    if (companions)
+        companions->LevelCompleted(layersCleaned);
+}
+
+void GameLogic::Relay::LevelFailed() {
+    if (companions)
+        companions->LevelFailed();
+}
+
+void GameLogic::Relay::Praise(int praiseLevel) {
+    if (companions)
+        companions->Praise(praiseLevel);
+}
+
 GameLogic::GameLogic(const BoardLayout& layout, const LevelRecord& level, bool relaxMode,
-                     BoardEvents* events, VarnelEngine::MessageManager* log, const CellBox& cellBox,
+                     GameFramework::SoundBank* soundBank, BoardEvents* companions,
+                     VarnelEngine::MessageManager* log, const CellBox& cellBox,
                      float butterflyHalfHeight)
-    : level(level), relaxMode(relaxMode) {
+    : level(level), relaxMode(relaxMode), relay(soundBank, companions) {
     const int points[7] = {10, 100, 200, 150, 250, 500, 1000};
     for (int id = 0; id < 7; ++id)
         scoreKeeper.RegisterEvent(id, points[id]);
@@ -18,7 +90,7 @@ GameLogic::GameLogic(const BoardLayout& layout, const LevelRecord& level, bool r
     itemManager = std::make_unique<ItemManager>(*bonusManager, 1.1f * butterflyHalfHeight);
     board =
         std::make_unique<Board>(layout, level.colorCount, scoreKeeper, *bonusManager, *itemManager,
-                                events, relaxMode, level.energyFactor, log, cellBox);
+                                &relay, relaxMode, level.energyFactor, log, cellBox);
     idleTime = 0.0f;
 }
 

@@ -4,13 +4,20 @@
 
 #include "framework/ScoreKeeper.h"
 #include "game/Board.h"
+#include "game/BoardEvents.h"
 #include "game/BonusManager.h"
 #include "game/ItemManager.h"
 #include "game/LevelRecord.h"
 
+namespace VarnelEngine {
+class Controls;
+}
+namespace GameFramework {
+class SoundBank;
+}
+
 namespace Dewdrop {
 
-class BoardEvents;
 class PickingCamera;
 
 // The player's hand in one frame: the GUI cursor (virtual screen coordinates, origin bottom
@@ -28,16 +35,23 @@ public:
     enum State : int { Playing = 0, Paused = 1, Complete = 2, Failed = 3 };
     static constexpr float kIdleTipSeconds = 14.0f;
 
-    // events: where sounds, floating scores and the character's reactions go (may be null).
+    // The board's sounds go to the sound bank (may be null: silent); floating scores and
+    // the character's reactions go to companions (may be null), which also hears the sounds.
     GameLogic(const BoardLayout& layout, const LevelRecord& level, bool relaxMode,
-              BoardEvents* events, VarnelEngine::MessageManager* log,
-              const CellBox& cellBox = CellBox{}, float butterflyHalfHeight = 5.0f);
+              GameFramework::SoundBank* soundBank, BoardEvents* companions,
+              VarnelEngine::MessageManager* log, const CellBox& cellBox = CellBox{},
+              float butterflyHalfHeight = 5.0f);
     virtual ~GameLogic();
 
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
 
     virtual void Update(float dt, const PlayerInput& input);
+    // The player's hand from the controls ("MOUSE1") and the GUI cursor position.
+    static PlayerInput ReadInput(const VarnelEngine::Controls& controls, float cursorX,
+                                 float cursorY);
+    // The sound bank id of a board sound name, or -1.
+    static int SoundId(const std::string& name);
     virtual void SetState(int value);
     int GetState() const { return state; }
     bool IsStateChanged() const { return stateChanged; }
@@ -66,6 +80,22 @@ public:
     static int EnergyBonusAt(int scorePotential, float t, float r);
 
 private:
+    // Hands the board's events to the sound bank and the companions.
+    class Relay : public BoardEvents {
+    public:
+        Relay(GameFramework::SoundBank* soundBank, BoardEvents* companions)
+            : soundBank(soundBank), companions(companions) {}
+        void PlaySound(const std::string& name) override;
+        void ShowScore(const Cell& cell, int points) override;
+        void LevelCompleted(int layersCleaned) override;
+        void LevelFailed() override;
+        void Praise(int level) override;
+
+    private:
+        GameFramework::SoundBank* soundBank;
+        BoardEvents* companions;
+    };
+
     Cell* Pick(const PlayerInput& input) const;
 
     GameFramework::ScoreKeeper scoreKeeper;
@@ -73,6 +103,7 @@ private:
     bool relaxMode;
     int state = Playing;
     bool stateChanged = false;
+    Relay relay;
     std::unique_ptr<BonusManager> bonusManager;
     std::unique_ptr<ItemManager> itemManager;
     std::unique_ptr<Board> board;

@@ -48,4 +48,11 @@ int LevelManager::GetStageWeightUpTo(unsigned stage, unsigned level) const {
     return sum;
 }
 
+float LevelManager::GetStageFraction(unsigned stage, unsigned level) const {
+    int total = GetStageWeight(stage);
+    if (total <= 0)
+        return 1.0f;
+    return static_cast<float>(GetStageWeightUpTo(stage, level)) / static_cast<float>(total);
+}
+
 }  // namespace Dewdrop

@@ -23,6 +23,9 @@ public:
     int GetStageWeight(unsigned stage) const;
     // Levels 0..level of the stage, inclusive.
     int GetStageWeightUpTo(unsigned stage, unsigned level) const;
+    // The stage bar after the level: weight up to it over the stage's weight; 1 for a stage
+    // without weight.
+    float GetStageFraction(unsigned stage, unsigned level) const;
 };
 
 }  // namespace Dewdrop

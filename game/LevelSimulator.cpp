@@ -39,7 +39,7 @@ SimulationResult LevelSimulator::Play(const BoardLayout& layout, const LevelReco
                                       std::uint32_t seed, AutoPlayer::Strategy strategy,
                                       float maxSeconds, float stuckSeconds) {
     VarnelEngine::SetRandomSeed(seed);
-    GameLogic logic(layout, level, false, nullptr, nullptr);
+    GameLogic logic(layout, level, false, nullptr, nullptr, nullptr);
     BoardTopViewCamera camera(logic.GetBoard());
     logic.SetCamera(&camera);
     AutoPlayer bot(strategy);

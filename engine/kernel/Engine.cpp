@@ -14,6 +14,7 @@
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSystem_Null.h"
+#include "engine/render/ShaderManager.h"
 #include "engine/render/gl/RenderSystem_GL.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundSystem.h"
@@ -109,6 +110,9 @@ void Engine::Build() {
     Notify("+CameraManager");
     lightManager = new LightManager(renderSystem, messageManager);
     Notify("+LightManager");
+    shaderManager =
+        new ShaderManager(messageManager, fileManager, timerManager, config, renderSystem);
+    Notify("+ShaderManager");
 
     controls = new Controls_SDL(config, timerManager, messageManager, window);
     Notify("+Controls");
@@ -138,6 +142,7 @@ void Engine::TearDown() {
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
     Release(controls, "Controls");
+    Release(shaderManager, "ShaderManager");
     Release(lightManager, "LightManager");
     Release(cameraManager, "CameraManager");
     Release(renderSystem, "RenderSystem");
@@ -160,6 +165,7 @@ void Engine::Render() {
     renderSystem->Refresh();
     cameraManager->Update();
     lightManager->Update();
+    shaderManager->Update();
     if (soundSystem) {
         soundSystem->Refresh();
     }

@@ -16,6 +16,7 @@ class Window;
 class RenderSystem;
 class CameraManager;
 class LightManager;
+class ShaderManager;
 class Controls;
 class SoundSystem;
 class SoundManager;
@@ -49,6 +50,7 @@ public:
     RenderSystem* renderSystem = nullptr;
     CameraManager* cameraManager = nullptr;
     LightManager* lightManager = nullptr;
+    ShaderManager* shaderManager = nullptr;  // owns the texture manager
     Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise

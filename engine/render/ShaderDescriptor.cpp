@@ -110,6 +110,11 @@ void ShaderDescriptor::ReadFields(FileBinary& file, const std::string& name, Mes
     srcBlend = file.ReadValue<std::uint32_t>();
     dstBlend = file.ReadValue<std::uint32_t>();
     const std::uint32_t count = file.ReadValue<std::uint32_t>();
+    // A damaged file must not end the program: too many stages is a format error here, while
+    // adding a third stage in code stays fatal.
+    if (count > kMaxStages) {
+        throw FileError(IncorrectFormat(name));
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         Stage stage;
         stage.stageFlags = file.ReadValue<std::uint32_t>();

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/FileManager.h"
+#include "engine/kernel/MessageManager.h"
+#include "engine/sound/SoundFileReaderOGG.h"
 #include "tools/audio/AudioGenerator.h"
 #include "tools/audio/Composer.h"
 #include "tools/audio/Recipe.h"
@@ -102,9 +105,9 @@ protected:
     static void SetUpTestSuite() {
         root_ = fs::temp_directory_path() / ("dewdrop_audio_test_" + std::to_string(getpid()));
         fs::remove_all(root_);
-        files_ = GenerateAll(DEWDROP_AUDIO_RECIPES, (root_ / "a").string(), {}, 2);
+        files_ = GenerateAll(DEWDROP_AUDIO_RECIPES, (root_ / "data").string(), {}, 2);
         for (const GeneratedFile& f : files_) {
-            decoded_[f.output] = Decode(root_ / "a" / f.output);
+            decoded_[f.output] = Decode(root_ / "data" / f.output);
         }
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
@@ -122,7 +125,7 @@ TEST_F(AudioSetTest, MakesExactlyTheFilesOfTheSoundTables) {
     std::set<std::string> made;
     for (const GeneratedFile& f : files_) {
         made.insert(f.output);
-        EXPECT_TRUE(fs::is_regular_file(root_ / "a" / f.output)) << f.output;
+        EXPECT_TRUE(fs::is_regular_file(root_ / "data" / f.output)) << f.output;
         EXPECT_EQ(f.loop, Expected().count(f.output) && Expected().at(f.output)) << f.output;
     }
     std::set<std::string> expected;
@@ -130,8 +133,8 @@ TEST_F(AudioSetTest, MakesExactlyTheFilesOfTheSoundTables) {
         expected.insert(name);
     }
     EXPECT_EQ(made, expected);
-    EXPECT_TRUE(fs::is_directory(root_ / "a")) << "no half-written files are left";
-    for (const auto& entry : fs::recursive_directory_iterator(root_ / "a")) {
+    EXPECT_TRUE(fs::is_directory(root_ / "data")) << "no half-written files are left";
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "data")) {
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
     }
 }
@@ -204,10 +207,35 @@ TEST_F(AudioSetTest, GenerationIsDeterministic) {
     ASSERT_EQ(again.size(), files_.size());
     for (const GeneratedFile& f : files_) {
         SCOPED_TRACE(f.output);
-        auto a = Bytes(root_ / "a" / f.output);
+        auto a = Bytes(root_ / "data" / f.output);
         ASSERT_FALSE(a.empty());
         EXPECT_TRUE(a == Bytes(root_ / "b" / f.output));
     }
+}
+
+TEST_F(AudioSetTest, TheGameReaderTakesEveryFileAndStreamsOnlyTheMusic) {
+    using namespace VarnelEngine;
+    MessageManager log("", "", "Test", false, false);
+    FileManager fileManager("Data", &log, root_.string());
+    for (const auto& [name, d] : decoded_) {
+        SCOPED_TRACE(name);
+        std::string contentName = name;
+        std::replace(contentName.begin(), contentName.end(), '/', '\\');
+        SoundFileReaderOGG reader(&fileManager, contentName, &log);
+        EXPECT_EQ(reader.GetBitsPerSample(), 16);
+        EXPECT_EQ(reader.GetChannels(), d.channels);
+        EXPECT_EQ(reader.GetSampleRate(), d.rate);
+        EXPECT_EQ(reader.GetDataSize(), d.samples.size() * 2);
+        // Larger than this, a sound is streamed rather than held in one shared buffer.
+        EXPECT_EQ(reader.GetDataSize() > 786432u, IsMusic(name));
+    }
+}
+
+TEST_F(AudioSetTest, InMemoryFilesCarryContentNamesAndTheSameBytes) {
+    EncodedFile file = EncodeRecipe(DEWDROP_AUDIO_RECIPES, "menu/charge_score.snd");
+    EXPECT_EQ(file.name, "audio\\menu\\charge_score.ogg");
+    EXPECT_TRUE(file.loop);
+    EXPECT_TRUE(file.bytes == Bytes(root_ / "data" / "audio/menu/charge_score.ogg"));
 }
 
 TEST(AudioRecipeTest, PitchesReadAsNoteNamesOrMidiNumbers) {

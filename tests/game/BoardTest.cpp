@@ -94,7 +94,7 @@ TEST(Board, EnergyAndManaFormulas) {
         EXPECT_EQ(Board::ComputeManaGain(c.destroyed, c.layers), c.gain)
             << c.destroyed << " destroyed, " << c.layers << " layers";
     }
-    std::vector<CellSpec> singles;
+    std::vector<CellPlan> singles;
     for (unsigned i = 0; i < 25; ++i)
         singles.push_back({i * 3, (i * 3) % 2});
     Harness h(MakeLayout(singles));
@@ -311,12 +311,12 @@ TEST(Board, TwoFiredBonusesEarnAColourBonusUnlessOneWasColour) {
 }
 
 TEST(Board, ColourBonusTakesWebbedButterfliesWithoutCleaningTheirLayer) {
-    auto specs = Rectangle(4, 8);
-    for (auto& s : specs) {
+    auto plan = Rectangle(4, 8);
+    for (auto& s : plan) {
         if (s.x == 3 && s.y == 7)
             s.blocked = true;
     }
-    Harness h(MakeLayout(specs));
+    Harness h(MakeLayout(plan));
     Painter(h).Set(0, 0, 3).Set(0, 2, 3).Set(1, 3, 3).Set(3, 7, 3).Apply();
     h.board->GetItem(h.At(0, 2))->SetBonus(h.bonuses.Create(ColorDestruction));
     h.board->RegisterCombination(h.At(0, 0));
@@ -331,12 +331,12 @@ TEST(Board, ColourBonusTakesWebbedButterfliesWithoutCleaningTheirLayer) {
 }
 
 TEST(Board, ItemBonusNextToAClosedCellDropsIt) {
-    auto specs = Rectangle(4, 8);
-    for (auto& s : specs) {
+    auto plan = Rectangle(4, 8);
+    for (auto& s : plan) {
         if (s.x == 0 && s.y == 4)
             s.closed = true;
     }
-    Harness h(MakeLayout(specs));
+    Harness h(MakeLayout(plan));
     Painter(h).Set(1, 3, 3).Set(1, 5, 3).Set(2, 6, 3).Apply();
     h.board->GetItem(h.At(1, 5))->SetBonus(h.bonuses.Create(ItemDestruction));
     h.board->RegisterCombination(h.At(1, 3));
@@ -402,14 +402,14 @@ TEST(Board, DoubleLayerWithItemBonusScores360) {
 
 TEST(Board, HelpBonusAfterThirteenFruitlessSteps) {
     // Cleaned cells give no mana: columns 0 and 1 are Empty, column 2 keeps its layers.
-    std::vector<CellSpec> specs;
+    std::vector<CellPlan> plan;
     for (unsigned y = 0; y < 12; y += 2)
-        specs.push_back({0, y, 0});
+        plan.push_back({0, y, 0});
     for (unsigned y = 1; y < 12; y += 2)
-        specs.push_back({1, y, 0});
+        plan.push_back({1, y, 0});
     for (unsigned y = 0; y < 12; y += 2)
-        specs.push_back({2, y, 1});
-    Harness h(MakeLayout(specs), 5, true);
+        plan.push_back({2, y, 1});
+    Harness h(MakeLayout(plan), 5, true);
     int helpStep = -1;
     for (int step = 0; step < 16 && helpStep < 0; ++step) {
         // Colour 4 is the most frequent one on uncleaned cells; the group is on Empty cells.

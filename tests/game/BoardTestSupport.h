@@ -16,17 +16,17 @@ namespace DewdropTest {
 
 using namespace Dewdrop;
 
-struct CellSpec {
+struct CellPlan {
     unsigned x, y;
     int type = 1;
     bool closed = false;
     bool blocked = false;
 };
 
-inline BoardLayout MakeLayout(const std::vector<CellSpec>& specs, unsigned width = 0,
+inline BoardLayout MakeLayout(const std::vector<CellPlan>& plan, unsigned width = 0,
                               unsigned height = 0) {
     BoardLayout layout;
-    for (const CellSpec& s : specs) {
+    for (const CellPlan& s : plan) {
         CellRecord r;
         r.type = s.type;
         r.closed = s.closed;
@@ -46,13 +46,13 @@ inline BoardLayout MakeLayout(const std::vector<CellSpec>& specs, unsigned width
 }
 
 // A filled rectangle of the doubled-row grid: columns 0..w-1, rows with x + y even.
-inline std::vector<CellSpec> Rectangle(unsigned w, unsigned h, int type = 1) {
-    std::vector<CellSpec> specs;
+inline std::vector<CellPlan> Rectangle(unsigned w, unsigned h, int type = 1) {
+    std::vector<CellPlan> plan;
     for (unsigned x = 0; x < w; ++x) {
         for (unsigned y = x % 2; y < h; y += 2)
-            specs.push_back({x, y, type});
+            plan.push_back({x, y, type});
     }
-    return specs;
+    return plan;
 }
 
 class RecordingEvents : public BoardEvents {

@@ -51,7 +51,7 @@ Played Play(GameLogic& logic, AutoPlayer::Strategy strategy, int maxFrames = 60 
 
 TEST(GameLogic, BotWinsThroughThePlayersInputPath) {
     VarnelEngine::SetRandomSeed(5);
-    GameLogic logic(MakeLayout(Rectangle(6, 12)), Level(4, 1.5f), false, nullptr, nullptr);
+    GameLogic logic(MakeLayout(Rectangle(6, 12)), Level(4, 1.5f), false, nullptr, nullptr, nullptr);
     Played played = Play(logic, AutoPlayer::Greedy);
     EXPECT_EQ(played.state, GameLogic::Complete);
     EXPECT_TRUE(logic.IsStateChanged());
@@ -67,7 +67,7 @@ TEST(GameLogic, BotWinsThroughThePlayersInputPath) {
 
 TEST(GameLogic, RelaxModeNeverSpendsEnergy) {
     VarnelEngine::SetRandomSeed(9);
-    GameLogic logic(MakeLayout(Rectangle(6, 12)), Level(5, 1.0f), true, nullptr, nullptr);
+    GameLogic logic(MakeLayout(Rectangle(6, 12)), Level(5, 1.0f), true, nullptr, nullptr, nullptr);
     int energy = logic.GetBoard().GetEnergyLeft();
     Played played = Play(logic, AutoPlayer::RandomMove);
     EXPECT_EQ(played.state, GameLogic::Complete);
@@ -76,7 +76,8 @@ TEST(GameLogic, RelaxModeNeverSpendsEnergy) {
 
 TEST(GameLogic, RunningOutOfEnergyFailsAfterTheButterfliesLeave) {
     VarnelEngine::SetRandomSeed(2);
-    GameLogic logic(MakeLayout(Rectangle(6, 12, 2)), Level(5, 0.1f), false, nullptr, nullptr);
+    GameLogic logic(MakeLayout(Rectangle(6, 12, 2)), Level(5, 0.1f), false, nullptr, nullptr,
+                    nullptr);
     Played played = Play(logic, AutoPlayer::RandomMove);
     EXPECT_EQ(played.state, GameLogic::Failed);
     EXPECT_FALSE(played.stateBeforeButterfliesLeft);
@@ -85,7 +86,8 @@ TEST(GameLogic, RunningOutOfEnergyFailsAfterTheButterfliesLeave) {
 
 TEST(GameLogic, ZeroNeedsDoNotDivideByZero) {
     VarnelEngine::SetRandomSeed(4);
-    GameLogic logic(MakeLayout(Rectangle(4, 8, 0)), Level(5, 1.0f), false, nullptr, nullptr);
+    GameLogic logic(MakeLayout(Rectangle(4, 8, 0)), Level(5, 1.0f), false, nullptr, nullptr,
+                    nullptr);
     EXPECT_EQ(logic.GetBoard().GetManaNeeded(), 0);
     EXPECT_FLOAT_EQ(logic.GetManaFraction(), 1.0f);
     EXPECT_FLOAT_EQ(logic.GetEnergyFraction(), 0.0f);
@@ -93,7 +95,7 @@ TEST(GameLogic, ZeroNeedsDoNotDivideByZero) {
 
 TEST(GameLogic, IdleTimeShowsATipAndPauseStopsTheClock) {
     VarnelEngine::SetRandomSeed(6);
-    GameLogic logic(MakeLayout(Rectangle(6, 12)), Level(5, 1.0f), false, nullptr, nullptr);
+    GameLogic logic(MakeLayout(Rectangle(6, 12)), Level(5, 1.0f), false, nullptr, nullptr, nullptr);
     ASSERT_FALSE(logic.GetBoard().GetTips().empty());
     const float dt = 0.1f;
     int firstHop = -1;
@@ -117,4 +119,17 @@ TEST(GameLogic, EnergyBonusGrowsToItsShare) {
     EXPECT_EQ(GameLogic::EnergyBonusAt(1000, 0.4f, 0.5f), 0);
     EXPECT_EQ(GameLogic::EnergyBonusAt(1000, 1.5f, 0.5f), 350);
     EXPECT_EQ(GameLogic::EnergyBonusAt(1000, 9.0f, 0.5f), 500);
+}
+
+TEST(GameLogic, BoardSoundsReachTheSoundBankIds) {
+    EXPECT_EQ(GameLogic::SoundId("bad_swap"), 15);
+    EXPECT_EQ(GameLogic::SoundId("combination_4"), 23);
+    EXPECT_EQ(GameLogic::SoundId("swap"), 29);
+    EXPECT_EQ(GameLogic::SoundId("upgrade"), -1);
+    // Companions hear what the board says.
+    RecordingEvents companions;
+    VarnelEngine::SetRandomSeed(8);
+    GameLogic logic(MakeLayout(Rectangle(4, 8)), Level(5, 1.0f), false, nullptr, &companions,
+                    nullptr);
+    EXPECT_TRUE(companions.Heard("level_begin"));
 }

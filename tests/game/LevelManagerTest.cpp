@@ -61,6 +61,8 @@ TEST(LevelManager, LoadsTheCatalogue) {
     EXPECT_EQ(levels.GetStageWeight(0), 5);
     EXPECT_EQ(levels.GetStageWeightUpTo(0, 0), 2);
     EXPECT_EQ(levels.GetStageWeightUpTo(0, 1), 5);
+    EXPECT_FLOAT_EQ(levels.GetStageFraction(0, 0), 0.4f);
+    EXPECT_FLOAT_EQ(levels.GetStageFraction(1, 0), 1.0f);  // no weight: a full bar
     EXPECT_EQ(log.GetFrameMessages().back().text,
               "\nLevel Manager: Found 3 stages with 3 levels...\n");
 }

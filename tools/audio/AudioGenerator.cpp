@@ -72,22 +72,34 @@ Audio RenderRecipe(const std::string& recipeFolder, const std::string& recipe) {
     return audio;
 }
 
+EncodedFile EncodeRecipe(const std::string& recipeFolder, const std::string& recipe) {
+    Audio audio = RenderRecipe(recipeFolder, recipe);
+    EncodedFile file;
+    const std::string output = OutputName(recipe);
+    file.name = output;
+    std::replace(file.name.begin(), file.name.end(), '/', '\\');
+    file.seconds = audio.Seconds();
+    file.loop = audio.loop;
+    const float quality = IsMusic(recipe) ? kMusicQuality : kEffectQuality;
+    file.bytes = EncodeVorbis(audio, quality, Serial(output));
+    // Coding shifts sharp peaks; scale once more so that the decoded file meets the level.
+    double decoded = DecodedPeak(file.bytes);
+    if (decoded > 0 && std::fabs(decoded / kPeakLevel - 1.0) > 0.04) {
+        Normalise(audio, kPeakLevel * kPeakLevel / decoded);
+        file.bytes = EncodeVorbis(audio, quality, Serial(output));
+    }
+    return file;
+}
+
 GeneratedFile GenerateFile(const std::string& recipeFolder, const std::string& recipe,
                            const std::string& outputFolder) {
     auto started = std::chrono::steady_clock::now();
-    Audio audio = RenderRecipe(recipeFolder, recipe);
+    EncodedFile encoded = EncodeRecipe(recipeFolder, recipe);
+    const std::vector<std::uint8_t>& bytes = encoded.bytes;
     GeneratedFile result;
     result.output = OutputName(recipe);
-    result.seconds = audio.Seconds();
-    result.loop = audio.loop;
-    const float quality = IsMusic(recipe) ? kMusicQuality : kEffectQuality;
-    std::vector<std::uint8_t> bytes = EncodeVorbis(audio, quality, Serial(result.output));
-    // Coding shifts sharp peaks; scale once more so that the decoded file meets the level.
-    double decoded = DecodedPeak(bytes);
-    if (decoded > 0 && std::fabs(decoded / kPeakLevel - 1.0) > 0.04) {
-        Normalise(audio, kPeakLevel * kPeakLevel / decoded);
-        bytes = EncodeVorbis(audio, quality, Serial(result.output));
-    }
+    result.seconds = encoded.seconds;
+    result.loop = encoded.loop;
     result.bytes = bytes.size();
 
     // Written beside the target and renamed, so a failed run leaves no half file behind.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ std::vector<std::string> FindRecipes(const std::string& recipeFolder);
 std::string OutputName(const std::string& recipe);
 // Renders one recipe, normalised; throws RecipeError for a bad recipe.
 Audio RenderRecipe(const std::string& recipeFolder, const std::string& recipe);
+// One recipe made into the bytes of its Ogg Vorbis file; the name is the content name
+// ("audio\menu\button_click.ogg"), so another content build can take the file as it is.
+struct EncodedFile {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    double seconds = 0;
+    bool loop = false;
+};
+EncodedFile EncodeRecipe(const std::string& recipeFolder, const std::string& recipe);
 GeneratedFile GenerateFile(const std::string& recipeFolder, const std::string& recipe,
                            const std::string& outputFolder);
 // Generates the recipes (all of them when the list is empty) on up to `jobs` threads. The

@@ -300,8 +300,11 @@ void RenderNote(const Voice& v, const Note& note, std::size_t noteIndex, Audio& 
         }
     }
     if (v.breath > 0) {
+        // Breath sits in a band around the note, as the air of a flute does.
+        Biquad band;
+        band.Set(FilterKind::BandPass, 2.0 * note.frequency, 1.5, rate);
         for (double& t : tone) {
-            t += v.breath * noise.Next();
+            t += 2.0 * v.breath * band.Process(noise.Next());
         }
     }
     if (v.filter != FilterKind::None) {

@@ -3,6 +3,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/kernel/MessageManager.h"
 #include "engine/sound/al/SoundSystem_AL.h"
@@ -25,7 +26,7 @@ SoundBuffer_AL::~SoundBuffer_AL() {
 }
 
 ALenum SoundBuffer_AL::Format() const {
-    if (channels == 2) {
+    if (channels == 2 || expandMono) {
         return bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
     }
     return bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
@@ -36,6 +37,9 @@ ALuint SoundBuffer_AL::GetDataName() const {
 }
 
 void SoundBuffer_AL::CreateDeviceBuffer(SoundBuffer* sourceBuffer) {
+    // OpenAL pans a mono source to the centre, a few decibels down on each side; played as
+    // identical channels straight to the speakers it keeps its full level.
+    expandMono = channels == 1 && !soundSystemAL->GetUse3D() && soundSystemAL->HasDirectChannels();
     alGetError();
     // The sample data is made even without a source, so that duplicates can still use it.
     if (streamed) {
@@ -98,6 +102,19 @@ void SoundBuffer_AL::ReleaseDeviceBuffer() {
     alGetError();
 }
 
+const std::uint8_t* SoundBuffer_AL::Expand(const std::uint8_t* bytes, std::uint32_t count) {
+    if (!expandMono) {
+        return bytes;
+    }
+    expanded.resize(std::size_t(count) * 2);
+    std::uint32_t sampleBytes = std::uint32_t(bitsPerSample / 8);
+    for (std::uint32_t i = 0; i < count; i += sampleBytes) {
+        std::memcpy(&expanded[2 * i], bytes + i, sampleBytes);
+        std::memcpy(&expanded[2 * i + sampleBytes], bytes + i, sampleBytes);
+    }
+    return expanded.data();
+}
+
 bool SoundBuffer_AL::WritePart(int part, const std::uint8_t* bytes, std::uint32_t count) {
     // OpenAL rejects partial frames.
     std::uint32_t block = std::uint32_t(std::max(1, GetBlockAlign()));
@@ -107,7 +124,8 @@ bool SoundBuffer_AL::WritePart(int part, const std::uint8_t* bytes, std::uint32_
         if (!ringMade || part < 0 || part >= PartCount) {
             return false;
         }
-        alBufferData(ring[part], Format(), bytes, ALsizei(count), sampleRate);
+        alBufferData(ring[part], Format(), Expand(bytes, count), ALsizei(count * Factor()),
+                     sampleRate);
     } else {
         if (!data || count == 0) {
             return false;
@@ -115,7 +133,8 @@ bool SoundBuffer_AL::WritePart(int part, const std::uint8_t* bytes, std::uint32_
         if (source) {
             alSourcei(source, AL_BUFFER, 0);
         }
-        alBufferData(data->name, Format(), bytes, ALsizei(count), sampleRate);
+        alBufferData(data->name, Format(), Expand(bytes, count), ALsizei(count * Factor()),
+                     sampleRate);
         if (source) {
             alSourcei(source, AL_BUFFER, ALint(data->name));
         }
@@ -156,7 +175,7 @@ void SoundBuffer_AL::CollectPlayedParts(std::vector<int>& parts) {
     }
     ALint offset = 0;
     alGetSourcei(source, AL_BYTE_OFFSET, &offset);
-    bytesPlayed = processedTotal * PartSize + std::uint64_t(std::max(0, offset));
+    bytesPlayed = processedTotal * PartSize + std::uint64_t(std::max(0, offset)) / Factor();
     soundSystemAL->CheckError("SoundBuffer_AL::UnqueueProcessedBuffers");
 }
 

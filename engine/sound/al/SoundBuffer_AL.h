@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/sound/SoundBuffer.h"
 
@@ -45,6 +46,9 @@ private:
     };
 
     ALenum Format() const;
+    // Mono data is handed to OpenAL as two identical channels; see CreateDeviceBuffer.
+    std::uint32_t Factor() const { return expandMono ? 2 : 1; }
+    const std::uint8_t* Expand(const std::uint8_t* bytes, std::uint32_t count);
     void SetUpSource();
 
     SoundSystem_AL* soundSystemAL;
@@ -54,6 +58,8 @@ private:
     bool ringMade = false;
     std::uint64_t processedTotal = 0;
     int millibels = 0;
+    bool expandMono = false;
+    std::vector<std::uint8_t> expanded;
 };
 
 }  // namespace VarnelEngine

@@ -108,6 +108,8 @@ TEST_F(ShaderDescriptorTest, DamagedFilesRaiseAnErrorWithTheirReason) {
         {"unknown kind", DescriptorWriter::File(0, {Animated(9, 1, 1)}), incorrect.c_str()},
         {"cells beyond the sheet", DescriptorWriter::File(0, {Animated(1, 9, 1, 4, 2)}),
          incorrect.c_str()},
+        {"three stages", DescriptorWriter::File(0, {Fields{}, Fields{}, Fields{}}),
+         incorrect.c_str()},
     };
     for (const Case& c : cases) {
         log.ClearFrameMessages();
@@ -120,11 +122,6 @@ TEST_F(ShaderDescriptorTest, DamagedFilesRaiseAnErrorWithTheirReason) {
             EXPECT_EQ(log.GetFrameMessages().back().kind, MessageKind::Error) << c.what;
         }
     }
-}
-
-TEST_F(ShaderDescriptorTest, AThirdStageIsFatal) {
-    EXPECT_THROW(Read(DescriptorWriter::File(0, {Fields{}, Fields{}, Fields{}})), FatalError);
-    EXPECT_NE(LastMessage().find("Shader Stages: buffer is overflowed"), std::string::npos);
 }
 
 TEST_F(ShaderDescriptorTest, DefaultAndTextureDescriptors) {
@@ -153,3 +150,13 @@ TEST_F(ShaderDescriptorTest, DefaultAndTextureDescriptors) {
 }
 
 }  // namespace
+
+TEST_F(ShaderDescriptorTest, AddingAThirdStageInCodeIsFatal) {
+    ShaderDescriptor d;
+    d.stageCount = 0;
+    ShaderDescriptor::Stage stage;
+    d.AddStage(stage, &log);
+    d.AddStage(stage, &log);
+    EXPECT_THROW(d.AddStage(stage, &log), FatalError);
+    EXPECT_NE(LastMessage().find("Shader Stages: buffer is overflowed"), std::string::npos);
+}

@@ -136,6 +136,44 @@ TEST_F(LoopbackSound, ShortSoundsShareOneALBufferAndPlayTogether) {
     EXPECT_EQ(SourceState(b), AL_PLAYING);
 }
 
+// A mono file holding one value throughout.
+class ConstantReader : public SoundFileReader {
+public:
+    ConstantReader(int bits, int value) : SoundFileReader(nullptr, "c", nullptr), value(value) {
+        dataSize = 88200;
+        channels = 1;
+        bitsPerSample = bits;
+        sampleRate = SoundSystem_AL::LoopbackRate;
+    }
+    void Rewind() override {}
+    void Read(void* destination, std::uint32_t count, std::uint32_t& bytesRead,
+              bool& atEnd) override {
+        auto* out = static_cast<std::uint8_t*>(destination);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            out[i] = bitsPerSample == 8 ? std::uint8_t(value) : std::uint8_t(value >> (i % 2 * 8));
+        }
+        bytesRead = count;
+        atEnd = true;
+    }
+    int value;
+};
+
+TEST_F(LoopbackSound, MonoSoundsPlayUnpannedAtFullLevel) {
+    struct Case {
+        int bits, value, expected;
+    } cases[] = {{16, 10000, 10000}, {16, -20000, -20000}, {8, 200, (200 - 128) * 256}};
+    for (const Case& c : cases) {
+        system.SetReaderFactory(
+            [&](const std::string&) { return std::make_unique<ConstantReader>(c.bits, c.value); });
+        Sound* sound = manager.CreateSound("c" + std::to_string(c.bits) + ".pcm");
+        sound->Play();
+        std::vector<std::int16_t> out = Render(8000);
+        EXPECT_NEAR(out[2 * 5000], c.expected, 3) << c.bits;
+        EXPECT_NEAR(out[2 * 5000 + 1], c.expected, 3) << c.bits;
+        manager.DestroySound(sound);
+    }
+}
+
 TEST_F(LoopbackSound, VolumeBecomesGain) {
     files.Add("click.pcm", 4000);
     Sound* sound = manager.CreateSound("click.pcm");
@@ -210,6 +248,18 @@ TEST_F(LoopbackSound, NonLoopingStreamEndsAfterItsData) {
     Render(2000);
     EXPECT_EQ(music->GetState(), SoundState::Playing);
     EXPECT_EQ(files.opened[0]->rewinds, 2);
+}
+
+TEST_F(LoopbackSound, MonoStreamEndsAfterItsData) {
+    const std::uint32_t size = 800000;  // 400000 frames of 16-bit mono
+    files.Add("voice.pcm", size, 1, 16);
+    Sound* voice = manager.CreateSound("voice.pcm");
+    ASSERT_TRUE(voice->GetBuffer()->IsStreamed());
+    voice->Play();
+    Render(int(size / 2) - 5000);
+    EXPECT_EQ(voice->GetState(), SoundState::Playing);
+    Render(20000);
+    EXPECT_EQ(voice->GetState(), SoundState::Stopped);
 }
 
 TEST_F(LoopbackSound, SourcesRunningOutLeaveSilentWorkingSounds) {

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/AnimationControl.h"
+#include "engine/render/BoundingBox.h"
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/ModelFile.h"
+#include "engine/render/Skeleton.h"
+#include "engine/render/VertexBuffer.h"
+
+namespace VarnelEngine {
+
+class Camera;
+class CameraManager;
+class FileManager;
+class LightManager;
+class MessageManager;
+class RenderSystem;
+class ShaderDescriptor;
+class ShaderManager;
+class ShaderUser;
+class TimerManager;
+
+// The services a model draws with, handed in by the model manager.
+struct ModelServices {
+    MessageManager* log = nullptr;
+    FileManager* fileManager = nullptr;
+    TimerManager* timers = nullptr;
+    RenderSystem* renderSystem = nullptr;
+    CameraManager* cameraManager = nullptr;
+    LightManager* lightManager = nullptr;
+    ShaderManager* shaderManager = nullptr;
+};
+
+// An indexed mesh with its material, optional animation (vertex frames or a skeleton), box,
+// world matrix, camera and drawing flags. Built by ModelManager.
+class Model {
+public:
+    // An empty model: no buffers, no shader user, one frame. The manager fills it.
+    Model(const ModelServices& services, std::string name);
+    // Removes the shader users from the shader manager; releases everything else.
+    virtual ~Model();
+
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // ORs bits in, keeping the sort pair (0x200 / 0x400) and the cull trio (0x2000 / 0x4000 /
+    // 0x400000) exclusive.
+    void SetFlags(std::uint32_t f);
+    void ClearFlags(std::uint32_t f) { flags &= ~f; }
+    std::uint32_t GetFlags() const { return flags; }
+    bool IsActive() const { return (flags & ModelFlags::kActive) != 0; }
+    void SetActive(bool on) {
+        if (on) {
+            flags |= ModelFlags::kActive;
+        } else {
+            flags &= ~ModelFlags::kActive;
+        }
+    }
+
+    // The box from the positions of all indexed vertices, moved by world.
+    void RebuildBoxFromVertices();
+    // A new shader user for descriptor replaces the old one; while keepDescriptor is set the
+    // descriptor is only kept as a private copy.
+    void ReplaceShaderDescriptor(const ShaderDescriptor& descriptor);
+
+    // Uses the first count indices from now on (count ≤ capacity); the primitive count follows.
+    void SetIndexCount(unsigned count);
+    // index count − 2 for a strip (0 below 3 indices), index count / 3 for a list.
+    static unsigned PrimitivesFor(bool strip, unsigned indexCount);
+
+    // One frame's preparation: animation, box, culling against the camera, view depth and
+    // vertex animation. Leaves drawCount 0 when the model is not to be drawn.
+    void Prepare(bool cull);
+    // Draws with the camera, lighting, world matrix, depth and cull states and the shader.
+    void Draw();
+
+    // The world matrix used for culling and drawing: relative cameras wrap it in their
+    // pre- and post-transforms.
+    Matrix4 GetDrawWorld() const;
+    unsigned GetFrameCount() const { return animation ? animation->GetFrameCount() : 1; }
+    const ModelServices& GetServices() const { return services; }
+
+    std::string name;
+    bool strip = true;
+    std::unique_ptr<IndexBuffer> indexBuffer;
+    std::unique_ptr<VertexBuffer> vertexBuffer;
+    std::unique_ptr<AnimationControl> animation;
+    ShaderUser* shaderUser = nullptr;
+    ShaderUser* secondShaderUser = nullptr;  // optional, owned like shaderUser
+    std::unique_ptr<ShaderDescriptor> privateDescriptor;
+    bool keepDescriptor = false;
+    std::vector<FrameVertex> frameVertices;  // frameCount × vertexCount
+    std::vector<SkinVertex> skinVertices;
+    std::unique_ptr<Skeleton> skeleton;
+    std::vector<float> boneKeys;  // 10 per bone per frame
+    Camera* camera = nullptr;
+    Matrix4 world;
+    Matrix4 secondMatrix;
+    std::vector<BoundingBox> frameBoxes;
+    BoundingBox box;
+    unsigned primitiveCount = 0;
+    unsigned drawCount = 0;
+    float viewDepth = 0;
+    float depthBias = 0;
+    bool animateVertices = true;
+
+private:
+    friend class ModelManager;
+
+    void AnimateFrames(unsigned current, unsigned next, float blend);
+    void AnimateSkin();
+    void PoseBones(unsigned current, unsigned next, float blend);
+
+    ModelServices services;
+    std::uint32_t flags = 0;
+};
+
+}  // namespace VarnelEngine

@@ -1,0 +1,329 @@
+#include "engine/render/ModelManager.h"
+
+#include <memory>
+
+#include "engine/files/FileManager.h"
+#include "engine/kernel/Error.h"
+#include "engine/kernel/MessageManager.h"
+#include "engine/render/CameraManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/ShaderUser.h"
+
+namespace VarnelEngine {
+
+using namespace ModelFlags;
+
+ModelManager::ModelManager(MessageManager* log, FileManager* fileManager, TimerManager* timers,
+                           RenderSystem* renderSystem, CameraManager* cameraManager,
+                           LightManager* lightManager, ShaderManager* shaderManager) {
+    services.log = log;
+    services.fileManager = fileManager;
+    services.timers = timers;
+    services.renderSystem = renderSystem;
+    services.cameraManager = cameraManager;
+    services.lightManager = lightManager;
+    services.shaderManager = shaderManager;
+}
+
+ModelManager::~ModelManager() = default;
+
+ShaderUser* ModelManager::RegisterDefault() const {
+    return services.shaderManager->Register(ShaderDescriptor());
+}
+
+Model* ModelManager::Load(const std::string& name, Camera* camera, std::uint32_t extraFlags) {
+    Model* model = LoadModel(name, camera, extraFlags);
+    models.Add(model);
+    return model;
+}
+
+Model* ModelManager::LoadUnlisted(const std::string& name, std::uint32_t extraFlags) {
+    return LoadModel(name, nullptr, extraFlags);
+}
+
+Model* ModelManager::LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags) {
+    try {
+        return BuildFromFile(name, camera, extraFlags);
+    } catch (const FatalError&) {
+        throw;
+    } catch (const Error&) {
+        return CreateBox({-1, -1, -1}, {1, 1, 1}, camera, extraFlags);
+    }
+}
+
+Model* ModelManager::BuildFromFile(const std::string& name, Camera* camera,
+                                   std::uint32_t extraFlags) {
+    ModelFile data;
+    try {
+        auto file = services.fileManager->OpenBinary(FileManager::MakeDataPath(name), false, true);
+        data = ModelFile::Read(*file, name);
+    } catch (const FileError& e) {
+        if (services.log) {
+            services.log->Error(e.text);
+        }
+        throw Error(e.text);
+    }
+
+    auto model = std::make_unique<Model>(services, name);
+    std::uint32_t flags = data.flags | extraFlags;
+    // Extra animation bits cannot conjure data the file does not hold.
+    switch (data.layout) {
+        case ModelFile::Layout::kStatic:
+            flags &= ~kAnimated;
+            break;
+        case ModelFile::Layout::kFrames:
+            flags &= ~kSkeletal;
+            break;
+        case ModelFile::Layout::kSkinned:
+            flags &= ~kFrameAnimation;
+            break;
+    }
+    if (flags == 0) {
+        flags = kVertexUsage;
+    }
+    model->flags = flags;
+    model->strip = !(flags & kTriangleList);
+
+    RenderSystem* rs = services.renderSystem;
+    const auto indexCount = static_cast<unsigned>(data.indices.size());
+    model->indexBuffer.reset(rs->CreateIndexBuffer(flags & kIndexUsage, indexCount));
+    model->indexBuffer->Lock(0, indexCount);
+    for (unsigned i = 0; i < indexCount; ++i) {
+        model->indexBuffer->SetIndex(i, data.indices[i]);
+    }
+    model->indexBuffer->Unlock();
+
+    VertexBuffer* vb = rs->CreateVertexBuffer(flags & kVertexUsage, (flags & kVertexColors) != 0,
+                                              data.vertexCount);
+    model->vertexBuffer.reset(vb);
+    vb->Lock(0, data.vertexCount);
+    // Static vertices, the first frame of a frame model, or the texture pairs of a skin.
+    for (unsigned i = 0; i < data.vertexCount; ++i) {
+        const FrameVertex& v = data.vertices[i];
+        vb->SetPosition(i, v.position);
+        vb->SetNormal(i, v.normal);
+        vb->SetTexCoord(i, v.u, v.v);
+    }
+    vb->Unlock();
+
+    if (data.layout == ModelFile::Layout::kFrames) {
+        model->frameVertices = std::move(data.vertices);
+        model->frameBoxes = data.boxes;
+    } else if (data.layout == ModelFile::Layout::kSkinned) {
+        model->skinVertices = std::move(data.skinVertices);
+        model->skeleton =
+            std::make_unique<Skeleton>(services.log, static_cast<std::uint16_t>(data.bones.size()));
+        model->skeleton->GetBones() = std::move(data.bones);
+        model->boneKeys = std::move(data.boneKeys);
+    }
+    model->box = data.boxes.front();
+
+    model->animation =
+        std::make_unique<AnimationControl>(data.frameCount, services.log, services.timers);
+    model->animation->speed = data.framesPerSecond;
+    model->shaderUser = services.shaderManager->Load(FileManager::SetExtension("srf", name));
+
+    model->camera = camera ? camera : services.cameraManager->GetDefaultCamera();
+    model->primitiveCount = Model::PrimitivesFor(model->strip, indexCount);
+    model->drawCount = 0;
+    return model.release();
+}
+
+Model* ModelManager::Copy(const Model& source, Camera* camera, std::uint32_t extraFlags) {
+    auto model = std::make_unique<Model>(services, source.name);
+    std::uint32_t flags = source.flags | extraFlags;
+    if (flags == 0) {
+        flags = kVertexUsage;
+    }
+    model->flags = flags;
+    RenderSystem* rs = services.renderSystem;
+    if (source.vertexBuffer) {
+        model->vertexBuffer.reset(rs->CreateVertexBuffer(
+            flags & kVertexUsage, (flags & kVertexColors) != 0, *source.vertexBuffer));
+    }
+    if (source.indexBuffer) {
+        model->indexBuffer.reset(rs->CreateIndexBuffer(flags & kIndexUsage, *source.indexBuffer));
+    }
+    model->animation = source.animation
+                           ? std::make_unique<AnimationControl>(*source.animation)
+                           : std::make_unique<AnimationControl>(1, services.log, services.timers);
+    if (source.skeleton) {
+        model->skeleton = std::make_unique<Skeleton>(*source.skeleton);
+    }
+    model->boneKeys = source.boneKeys;
+    model->frameVertices = source.frameVertices;
+    model->skinVertices = source.skinVertices;
+    model->frameBoxes = source.frameBoxes;
+    model->box = source.box;
+    model->world = source.world;
+    model->secondMatrix = source.secondMatrix;
+    model->depthBias = source.depthBias;
+    model->strip = source.strip;
+    model->animateVertices = source.animateVertices;
+    model->keepDescriptor = source.keepDescriptor;
+    if (source.privateDescriptor) {
+        model->privateDescriptor = std::make_unique<ShaderDescriptor>(*source.privateDescriptor);
+    }
+    model->shaderUser = source.shaderUser ? services.shaderManager->Register(*source.shaderUser)
+                                          : RegisterDefault();
+    if (source.secondShaderUser) {
+        model->secondShaderUser = services.shaderManager->Register(*source.secondShaderUser);
+    }
+    model->camera = camera ? camera : source.camera;
+    model->primitiveCount = source.primitiveCount;
+    model->viewDepth = source.viewDepth;
+    Model* result = model.release();
+    models.Add(result);
+    return result;
+}
+
+Model* ModelManager::CreateEmpty(std::uint32_t flags, unsigned vertexCount, unsigned indexCount,
+                                 const ShaderDescriptor* descriptor, Camera* camera) {
+    auto model = std::make_unique<Model>(services, "self_made");
+    if (flags == 0) {
+        flags = kVertexUsage;
+    }
+    model->flags = flags;
+    model->strip = !(flags & kTriangleList);
+    RenderSystem* rs = services.renderSystem;
+    model->vertexBuffer.reset(
+        rs->CreateVertexBuffer(flags & kVertexUsage, (flags & kVertexColors) != 0, vertexCount));
+    model->indexBuffer.reset(rs->CreateIndexBuffer(flags & kIndexUsage, indexCount));
+    model->animation = std::make_unique<AnimationControl>(1, services.log, services.timers);
+    model->shaderUser =
+        descriptor ? services.shaderManager->Register(*descriptor) : RegisterDefault();
+    model->box = BoundingBox({-0.0001f, -0.0001f, -0.0001f}, {0.0001f, 0.0001f, 0.0001f});
+    model->camera = camera ? camera : services.cameraManager->GetDefaultCamera();
+    model->primitiveCount = Model::PrimitivesFor(model->strip, indexCount);
+    Model* result = model.release();
+    models.Add(result);
+    return result;
+}
+
+Model* ModelManager::CreateBox(const Vector3& min, const Vector3& max, Camera* camera,
+                               std::uint32_t extraFlags) {
+    auto model = std::make_unique<Model>(services, "box");
+    model->flags =
+        kActive | kCullCW | kNearFirst | kDepthTest | kLighting | kTriangleList | kStatic;
+    model->SetFlags(extraFlags);
+    model->strip = !(model->flags & kTriangleList);
+
+    // Four corners per face, counter-clockwise seen from outside, with the face normal.
+    struct Face {
+        Vector3 normal;
+        Vector3 corners[4];
+    };
+    const Vector3 a = min, b = max;
+    const Face faces[6] = {
+        {{1, 0, 0}, {{b.x, a.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {b.x, a.y, b.z}}},
+        {{-1, 0, 0}, {{a.x, b.y, a.z}, {a.x, a.y, a.z}, {a.x, a.y, b.z}, {a.x, b.y, b.z}}},
+        {{0, 1, 0}, {{b.x, b.y, a.z}, {a.x, b.y, a.z}, {a.x, b.y, b.z}, {b.x, b.y, b.z}}},
+        {{0, -1, 0}, {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z}}},
+        {{0, 0, 1}, {{a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}}},
+        {{0, 0, -1}, {{a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, a.y, a.z}, {a.x, a.y, a.z}}},
+    };
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+    const std::uint32_t flags = model->flags;
+    RenderSystem* rs = services.renderSystem;
+    VertexBuffer* vb =
+        rs->CreateVertexBuffer(flags & kVertexUsage, (flags & kVertexColors) != 0, 24);
+    model->vertexBuffer.reset(vb);
+    model->indexBuffer.reset(rs->CreateIndexBuffer(flags & kIndexUsage, 36));
+    vb->Lock(0, 24);
+    model->indexBuffer->Lock(0, 36);
+    for (unsigned f = 0; f < 6; ++f) {
+        for (unsigned c = 0; c < 4; ++c) {
+            vb->SetPosition(4 * f + c, faces[f].corners[c]);
+            vb->SetNormal(4 * f + c, faces[f].normal);
+            vb->SetTexCoord(4 * f + c, uv[c][0], uv[c][1]);
+        }
+        const unsigned quad[6] = {0, 1, 2, 0, 2, 3};
+        for (unsigned k = 0; k < 6; ++k) {
+            model->indexBuffer->SetIndex(6 * f + k, 4 * f + quad[k]);
+        }
+    }
+    model->indexBuffer->Unlock();
+    vb->Unlock();
+
+    model->animation = std::make_unique<AnimationControl>(1, services.log, services.timers);
+    model->shaderUser = RegisterDefault();
+    model->box = BoundingBox(min, max);
+    model->camera = camera ? camera : services.cameraManager->GetDefaultCamera();
+    model->primitiveCount = Model::PrimitivesFor(model->strip, 36);
+    return model.release();
+}
+
+void ModelManager::Remove(Model* model) {
+    if (models.Remove(model)) {
+        delete model;
+    }
+}
+
+bool ModelManager::DrawsBefore(const Model& x, const Model& y) {
+    const float kx = x.viewDepth + x.depthBias;
+    const float ky = y.viewDepth + y.depthBias;
+    if (x.flags & kNearFirst) {
+        return (y.flags & kFarFirst) || ky > kx;
+    }
+    if (x.flags & kFarFirst) {
+        return !(y.flags & kNearFirst) && ky < kx;
+    }
+    return false;
+}
+
+void ModelManager::SortForDrawing(std::vector<Model*>& list) {
+    const std::size_t n = list.size();
+    std::vector<Model*> buffer(n);
+    // Bottom-up merge: an element of the right run goes first only when it draws before the
+    // left one, so equal elements keep their order.
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n);
+            const std::size_t hi = std::min(lo + 2 * width, n);
+            std::size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                buffer[k++] = DrawsBefore(*list[j], *list[i]) ? list[j++] : list[i++];
+            }
+            while (i < mid) {
+                buffer[k++] = list[i++];
+            }
+            while (j < hi) {
+                buffer[k++] = list[j++];
+            }
+        }
+        list.swap(buffer);
+    }
+}
+
+void ModelManager::Render() {
+    statistics = Statistics();
+    RenderSystem* rs = services.renderSystem;
+    if (!rs->IsReady()) {
+        return;
+    }
+    drawList.clear();
+    models.ForEach([this](Model* model) {
+        if (!model->IsActive()) {
+            return;
+        }
+        model->Prepare(true);
+        statistics.totalPrimitives += model->primitiveCount;
+        ++statistics.activeModels;
+        if (model->drawCount != 0) {
+            drawList.push_back(model);
+        }
+    });
+    SortForDrawing(drawList);
+    rs->BeginScene();
+    for (Model* model : drawList) {
+        model->Draw();
+        statistics.drawnPrimitives += model->drawCount;
+        ++statistics.drawnModels;
+    }
+    rs->EndScene();
+}
+
+}  // namespace VarnelEngine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Model.h"
+#include "engine/render/ObjectManager.h"
+
+namespace VarnelEngine {
+
+// Creates models (from "VEMLF" files, as copies, empty for code to fill, or as boxes), keeps
+// them, and once per frame prepares, culls, sorts and draws the active ones.
+class ModelManager {
+public:
+    struct Statistics {
+        unsigned totalPrimitives = 0;  // of the active models
+        unsigned drawnPrimitives = 0;
+        unsigned activeModels = 0;
+        unsigned drawnModels = 0;
+    };
+
+    ModelManager(MessageManager* log, FileManager* fileManager, TimerManager* timers,
+                 RenderSystem* renderSystem, CameraManager* cameraManager,
+                 LightManager* lightManager, ShaderManager* shaderManager);
+    virtual ~ModelManager();
+
+    ModelManager(const ModelManager&) = delete;
+    ModelManager& operator=(const ModelManager&) = delete;
+
+    // Any error gives a box from (-1, -1, -1) to (1, 1, 1) with the extra flags instead.
+    // camera null: the default camera. The model is added to the list.
+    Model* Load(const std::string& name, Camera* camera, std::uint32_t extraFlags);
+    // The same without adding the model to the list; the caller owns it.
+    Model* LoadUnlisted(const std::string& name, std::uint32_t extraFlags);
+    // An independent copy sharing the source's Shader; added to the list.
+    Model* Copy(const Model& source, Camera* camera, std::uint32_t extraFlags);
+    // "self_made": buffers of the given sizes, the descriptor or the default one; added.
+    Model* CreateEmpty(std::uint32_t flags, unsigned vertexCount, unsigned indexCount,
+                       const ShaderDescriptor* descriptor, Camera* camera);
+    // "box": 24 vertices and 36 indices; not added to the list.
+    Model* CreateBox(const Vector3& min, const Vector3& max, Camera* camera,
+                     std::uint32_t extraFlags);
+
+    // Takes the model off the list and destroys it; models not held are ignored.
+    void Remove(Model* model);
+
+    // The frame's scene: prepare and cull the active models, sort, draw between BeginScene
+    // and EndScene.
+    void Render();
+
+    const Statistics& GetStatistics() const { return statistics; }
+    ObjectManager<Model>& GetModels() { return models; }
+    const std::vector<Model*>& GetDrawList() const { return drawList; }
+    const ModelServices& GetServices() const { return services; }
+
+    // The drawing order: near-first models nearest first, then far-first models farthest
+    // first; models with neither flag keep their place.
+    static bool DrawsBefore(const Model& x, const Model& y);
+    // A stable merge sort that only asks "x before y"; the relation is not a strict weak
+    // ordering, so the standard sorts are not safe on it.
+    static void SortForDrawing(std::vector<Model*>& list);
+
+private:
+    Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
+    Model* BuildFromFile(const std::string& name, Camera* camera, std::uint32_t extraFlags);
+    ShaderUser* RegisterDefault() const;
+
+    ModelServices services;
+    ObjectManager<Model> models;
+    std::vector<Model*> drawList;
+    Statistics statistics;
+};
+
+}  // namespace VarnelEngine

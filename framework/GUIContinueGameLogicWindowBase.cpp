@@ -1,0 +1,7 @@
+#include "framework/GUIContinueGameLogicWindowBase.h"
+
+namespace GameFramework {
+
+GUIContinueGameLogicWindowBase::~GUIContinueGameLogicWindowBase() = default;
+
+}  // namespace GameFramework

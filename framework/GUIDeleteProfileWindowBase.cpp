@@ -1,0 +1,7 @@
+#include "framework/GUIDeleteProfileWindowBase.h"
+
+namespace GameFramework {
+
+GUIDeleteProfileWindowBase::~GUIDeleteProfileWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIExitWindowBase.h"
+
+namespace GameFramework {
+
+GUIExitWindowBase::~GUIExitWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIGameCompleteWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameCompleteWindowBase::~GUIGameCompleteWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIGameLoadingWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameLoadingWindowBase::~GUIGameLoadingWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIGameLogicGameExitWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameLogicGameExitWindowBase::~GUIGameLogicGameExitWindowBase() = default;
+
+}  // namespace GameFramework

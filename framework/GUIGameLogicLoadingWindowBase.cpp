@@ -1,0 +1,7 @@
+#include "framework/GUIGameLogicLoadingWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameLogicLoadingWindowBase::~GUIGameLogicLoadingWindowBase() = default;
+
+}  // namespace GameFramework

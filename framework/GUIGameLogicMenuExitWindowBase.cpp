@@ -1,0 +1,7 @@
+#include "framework/GUIGameLogicMenuExitWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameLogicMenuExitWindowBase::~GUIGameLogicMenuExitWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIGameLogicMenuWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameLogicMenuWindowBase::~GUIGameLogicMenuWindowBase() = default;
+
+}  // namespace GameFramework

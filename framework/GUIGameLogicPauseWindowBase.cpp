@@ -1,0 +1,7 @@
+#include "framework/GUIGameLogicPauseWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameLogicPauseWindowBase::~GUIGameLogicPauseWindowBase() = default;
+
+}  // namespace GameFramework

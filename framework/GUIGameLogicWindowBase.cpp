@@ -1,0 +1,7 @@
+#include "framework/GUIGameLogicWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameLogicWindowBase::~GUIGameLogicWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIGameOverWindowBase.h"
+
+namespace GameFramework {
+
+GUIGameOverWindowBase::~GUIGameOverWindowBase() = default;
+
+}  // namespace GameFramework

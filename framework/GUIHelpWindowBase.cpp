@@ -1,0 +1,7 @@
+#include "framework/GUIHelpWindowBase.h"
+
+namespace GameFramework {
+
+GUIHelpWindowBase::~GUIHelpWindowBase() = default;
+
+}  // namespace GameFramework

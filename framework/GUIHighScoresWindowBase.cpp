@@ -1,0 +1,7 @@
+#include "framework/GUIHighScoresWindowBase.h"
+
+namespace GameFramework {
+
+GUIHighScoresWindowBase::~GUIHighScoresWindowBase() = default;
+
+}  // namespace GameFramework

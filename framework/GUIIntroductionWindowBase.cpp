@@ -1,0 +1,7 @@
+#include "framework/GUIIntroductionWindowBase.h"
+
+namespace GameFramework {
+
+GUIIntroductionWindowBase::~GUIIntroductionWindowBase() = default;
+
+}  // namespace GameFramework

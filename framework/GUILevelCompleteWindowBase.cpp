@@ -1,0 +1,7 @@
+#include "framework/GUILevelCompleteWindowBase.h"
+
+namespace GameFramework {
+
+GUILevelCompleteWindowBase::~GUILevelCompleteWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUILogosWindowBase.h"
+
+namespace GameFramework {
+
+GUILogosWindowBase::~GUILogosWindowBase() = default;
+
+}  // namespace GameFramework

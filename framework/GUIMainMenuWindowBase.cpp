@@ -1,0 +1,7 @@
+#include "framework/GUIMainMenuWindowBase.h"
+
+namespace GameFramework {
+
+GUIMainMenuWindowBase::~GUIMainMenuWindowBase() = default;
+
+}  // namespace GameFramework

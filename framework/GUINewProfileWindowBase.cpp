@@ -1,0 +1,7 @@
+#include "framework/GUINewProfileWindowBase.h"
+
+namespace GameFramework {
+
+GUINewProfileWindowBase::~GUINewProfileWindowBase() = default;
+
+}  // namespace GameFramework

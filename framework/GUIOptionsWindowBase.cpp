@@ -1,0 +1,7 @@
+#include "framework/GUIOptionsWindowBase.h"
+
+namespace GameFramework {
+
+GUIOptionsWindowBase::~GUIOptionsWindowBase() = default;
+
+}  // namespace GameFramework

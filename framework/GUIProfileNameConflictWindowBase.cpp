@@ -1,0 +1,7 @@
+#include "framework/GUIProfileNameConflictWindowBase.h"
+
+namespace GameFramework {
+
+GUIProfileNameConflictWindowBase::~GUIProfileNameConflictWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIProfilesWindowBase.h"
+
+namespace GameFramework {
+
+GUIProfilesWindowBase::~GUIProfilesWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIRelaxWindowBase.h"
+
+namespace GameFramework {
+
+GUIRelaxWindowBase::~GUIRelaxWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIRenameProfileWindowBase.h"
+
+namespace GameFramework {
+
+GUIRenameProfileWindowBase::~GUIRenameProfileWindowBase() = default;
+
+}  // namespace GameFramework

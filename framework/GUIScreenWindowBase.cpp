@@ -1,0 +1,7 @@
+#include "framework/GUIScreenWindowBase.h"
+
+namespace GameFramework {
+
+GUIScreenWindowBase::~GUIScreenWindowBase() = default;
+
+}  // namespace GameFramework

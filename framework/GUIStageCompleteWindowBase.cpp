@@ -1,0 +1,7 @@
+#include "framework/GUIStageCompleteWindowBase.h"
+
+namespace GameFramework {
+
+GUIStageCompleteWindowBase::~GUIStageCompleteWindowBase() = default;
+
+}  // namespace GameFramework

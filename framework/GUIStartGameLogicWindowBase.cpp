@@ -1,0 +1,7 @@
+#include "framework/GUIStartGameLogicWindowBase.h"
+
+namespace GameFramework {
+
+GUIStartGameLogicWindowBase::~GUIStartGameLogicWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIUpgradeWindowBase.h"
+
+namespace GameFramework {
+
+GUIUpgradeWindowBase::~GUIUpgradeWindowBase() = default;
+
+}  // namespace GameFramework

@@ -1,0 +1,7 @@
+#include "framework/GUIWelcomeWindowBase.h"
+
+namespace GameFramework {
+
+GUIWelcomeWindowBase::~GUIWelcomeWindowBase() = default;
+
+}  // namespace GameFramework

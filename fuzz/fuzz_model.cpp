@@ -1,0 +1,6 @@
+#include "fuzz/ModelFuzzInputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    DewdropFuzz::DecodeModel(data, size);
+    return 0;
+}
