@@ -6,15 +6,14 @@
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/render/ShaderDescriptor.h"
-#include "engine/render/ShaderManager.h"
 
 namespace GameFramework {
 
 using namespace VarnelEngine;
 
 FontTableLoader::FontTableLoader(MessageManager* log, FileManager* fileManager,
-                                 ShaderManager* shaderManager, GUIFontManager* fontManager)
-    : log(log), fileManager(fileManager), shaderManager(shaderManager), fontManager(fontManager) {}
+                                 GUIFontManager* fontManager)
+    : log(log), fileManager(fileManager), fontManager(fontManager) {}
 
 int FontTableLoader::Load(const std::string& languageCode) {
     return LoadFile("data\\ui\\fonts\\" + languageCode + ".ini");
@@ -48,11 +47,10 @@ int FontTableLoader::LoadFile(const std::string& path) {
             float spacing = file->ReadFloat();
             int lowercase = file->ReadInt();
             int monospace = file->ReadInt();
-            ShaderUser* material =
-                shaderManager ? shaderManager->Register(ShaderDescriptor::MakeTextureDescriptor(
-                                    colourTexture, alphaTexture))
-                              : nullptr;
-            GUIFont* font = fontManager->LoadFont(i, FileManager::MakeDataPath(fontFile), material);
+            ShaderDescriptor material =
+                ShaderDescriptor::MakeTextureDescriptor(colourTexture, alphaTexture);
+            GUIFont* font =
+                fontManager->LoadFont(i, FileManager::MakeDataPath(fontFile), &material);
             font->SetSize(size);
             font->SetSpaceWidth(spaceWidth);
             font->SetSpacing(spacing);

@@ -6,7 +6,6 @@ namespace VarnelEngine {
 class FileManager;
 class GUIFontManager;
 class MessageManager;
-class ShaderManager;
 }  // namespace VarnelEngine
 
 namespace GameFramework {
@@ -18,7 +17,6 @@ public:
     static constexpr int kMaxFonts = 64;
 
     FontTableLoader(VarnelEngine::MessageManager* log, VarnelEngine::FileManager* fileManager,
-                    VarnelEngine::ShaderManager* shaderManager,
                     VarnelEngine::GUIFontManager* fontManager);
 
     // Returns the console's font id (0 when the table cannot be read).
@@ -28,7 +26,6 @@ public:
 private:
     VarnelEngine::MessageManager* log;
     VarnelEngine::FileManager* fileManager;
-    VarnelEngine::ShaderManager* shaderManager;
     VarnelEngine::GUIFontManager* fontManager;
 };
 

@@ -42,6 +42,14 @@ bool GUIButton::Update(GUIPoint point, bool held, bool mousePressed) {
     return true;
 }
 
+bool GUIButton::Render() {
+    bool result = GUIWindow::Render();
+    if (model) {
+        ShowFrame(*model, GetState());
+    }
+    return result;
+}
+
 void GUIButton::RefreshVisibility() {
     GUIWindow::RefreshVisibility();
     if (justBecameVisible && state != Disabled) {

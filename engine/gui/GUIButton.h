@@ -17,6 +17,7 @@ public:
               GUIWindow* parent);
 
     bool Update(GUIPoint point, bool held, bool pressed) override;
+    bool Render() override;
     void RefreshVisibility() override;
     virtual void SetEnabled(bool enabled);
     // The model frame to show.

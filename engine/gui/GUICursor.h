@@ -7,6 +7,9 @@ namespace VarnelEngine {
 class Camera;
 class Controls;
 class MessageManager;
+class Model;
+class ModelManager;
+class ShaderDescriptor;
 class Window;
 
 // A textured square that follows the mouse in GUI space; its position is its top-left
@@ -15,8 +18,13 @@ class GUICursor {
 public:
     static constexpr float kDepth = -30.1f;
 
-    GUICursor(MessageManager* log, Window* window, Controls* controls, Camera* camera, float size);
-    virtual ~GUICursor() = default;
+    // Without a model manager or material the cursor only tracks the mouse.
+    GUICursor(MessageManager* log, Window* window, Controls* controls, Camera* camera,
+              ModelManager* modelManager, const ShaderDescriptor* material, float size);
+    virtual ~GUICursor();
+
+    GUICursor(const GUICursor&) = delete;
+    GUICursor& operator=(const GUICursor&) = delete;
 
     // Reads the system cursor and maps it into GUI space.
     void Update();
@@ -29,12 +37,15 @@ public:
     GUIPoint position;
     bool visible = false;
     float GetSize() const { return size; }
+    Model* GetModel() const { return model; }
 
 private:
     MessageManager* log;
     Window* window;
     Controls* controls;
     Camera* camera;
+    ModelManager* modelManager;
+    Model* model = nullptr;
     float size;
 };
 

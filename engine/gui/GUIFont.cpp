@@ -8,13 +8,39 @@
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ShaderDescriptor.h"
 
 namespace VarnelEngine {
 
-GUIFont::GUIFont(MessageManager* log, FileManager* fileManager, ShaderUser* material,
-                 const GUIFont* parent)
-    : log(log), fileManager(fileManager), material(material), parent(parent) {
+GUIFont::GUIFont(MessageManager* log, FileManager* fileManager, ModelManager* modelManager,
+                 Camera* camera, const ShaderDescriptor* materialDescriptor, const GUIFont* parent)
+    : log(log),
+      fileManager(fileManager),
+      modelManager(modelManager),
+      camera(camera),
+      material(materialDescriptor ? std::make_unique<ShaderDescriptor>(*materialDescriptor)
+                                  : nullptr),
+      parent(parent) {
     vertices.reserve(4 * kMaxQuads);
+    if (modelManager) {
+        using namespace ModelFlags;
+        model = modelManager->CreateEmpty(
+            kTriangleList | kVertexColors | kFarFirst | kNoViewDepth | kVertexUsage, kModelVertices,
+            kModelIndices, material.get(), camera);
+        model->name = "font_model";
+        model->ClearFlags(kLighting | kDepthTest);
+        const auto& pattern = GetIndexPattern();
+        for (unsigned i = 0; i < kModelIndices; ++i) {
+            model->indexBuffer->SetIndex(i, pattern[i]);
+        }
+        model->SetIndexCount(0);
+        // Text may lie anywhere on the screen (rotated text even beyond it).
+        model->box = BoundingBox({-2000, -2000, -1}, {3000, 3000, 1});
+        model->viewDepth = depth;
+        model->SetActive(parent != nullptr);  // a base font draws nothing itself
+    }
     if (parent) {
         glyphs = parent->glyphs;
         size = parent->size;
@@ -23,6 +49,34 @@ GUIFont::GUIFont(MessageManager* log, FileManager* fileManager, ShaderUser* mate
         maxAdvance = parent->maxAdvance;
         monospace = parent->monospace;
     }
+}
+
+GUIFont::~GUIFont() {
+    if (model && modelManager) {
+        modelManager->Remove(model);
+    }
+}
+
+void GUIFont::SetDepth(float d) {
+    depth = d;
+    if (model) {
+        model->viewDepth = d;
+    }
+}
+
+void GUIFont::EndFrame() {
+    if (model) {
+        VertexBuffer& vb = *model->vertexBuffer;
+        unsigned count = std::min<unsigned>(unsigned(vertices.size()), vb.GetVertexCount());
+        for (unsigned i = 0; i < count; ++i) {
+            const GUIFontVertex& v = vertices[i];
+            vb.SetPosition(i, {v.x, v.y, 0});
+            vb.SetColorArgb(i, VertexBuffer::ToArgb(v.colour));
+            vb.SetTexCoord(i, v.u, v.v);
+        }
+        model->SetIndexCount(6 * quadCount);
+    }
+    ResetFrame();
 }
 
 const std::vector<unsigned short>& GUIFont::GetIndexPattern() {

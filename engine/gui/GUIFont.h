@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,9 +10,12 @@
 
 namespace VarnelEngine {
 
+class Camera;
 class FileManager;
 class MessageManager;
-class ShaderUser;
+class Model;
+class ModelManager;
+class ShaderDescriptor;
 
 struct GUIGlyph {
     float u = 0, v = 0, du = 0, dv = 0, advance = 0;
@@ -31,9 +35,17 @@ public:
     static constexpr unsigned kMaxQuads = 1024;
     static constexpr unsigned kFormatVersion = 201;
 
-    GUIFont(MessageManager* log, FileManager* fileManager, ShaderUser* material,
-            const GUIFont* parent = nullptr);
-    virtual ~GUIFont() = default;
+    static constexpr unsigned kModelVertices = 4096;
+    static constexpr unsigned kModelIndices = 6144;
+
+    // With a model manager the font draws through a dynamic "font_model" of the GUI camera;
+    // without one it only lays out and measures.
+    GUIFont(MessageManager* log, FileManager* fileManager, ModelManager* modelManager,
+            Camera* camera, const ShaderDescriptor* material, const GUIFont* parent = nullptr);
+    virtual ~GUIFont();
+
+    GUIFont(const GUIFont&) = delete;
+    GUIFont& operator=(const GUIFont&) = delete;
 
     // Reads a "VEFNT" file; errors are logged and leave the glyphs read so far.
     void Load(const std::string& fileName);
@@ -59,9 +71,10 @@ public:
     const std::map<char16_t, GUIGlyph>& GetGlyphs() const { return glyphs; }
 
     const GUIFont* GetParent() const { return parent; }
-    ShaderUser* GetMaterial() const { return material; }
+    const ShaderDescriptor* GetMaterial() const { return material.get(); }
     float GetDepth() const { return depth; }
-    void SetDepth(float d) { depth = d; }
+    void SetDepth(float d);
+    Model* GetModel() const { return model; }
 
     // This frame's batch: four vertices per quad, six indices per quad.
     unsigned GetQuadCount() const { return quadCount; }
@@ -69,7 +82,9 @@ public:
     const std::vector<GUIFontVertex>& GetVertices() const { return vertices; }
     // The index pattern shared by every frame: two triangles per quad.
     static const std::vector<unsigned short>& GetIndexPattern();
-    // End of frame: the batch is emptied.
+    // End of frame: the batch goes into the model, to be drawn later in the frame, and the
+    // next frame starts empty.
+    void EndFrame();
     void ResetFrame();
 
 private:
@@ -78,8 +93,11 @@ private:
 
     MessageManager* log;
     FileManager* fileManager;
-    ShaderUser* material;
+    ModelManager* modelManager;
+    Camera* camera;
+    std::unique_ptr<ShaderDescriptor> material;
     const GUIFont* parent;
+    Model* model = nullptr;
     std::map<char16_t, GUIGlyph> glyphs;
     float size = 1, spaceWidth = 1, spacing = 1;
     float maxAdvance = 0;

@@ -6,11 +6,13 @@
 
 namespace VarnelEngine {
 
-GUIFontManager::GUIFontManager(MessageManager* log, FileManager* fileManager)
-    : log(log), fileManager(fileManager) {}
+GUIFontManager::GUIFontManager(MessageManager* log, FileManager* fileManager,
+                               ModelManager* modelManager, Camera* camera)
+    : log(log), fileManager(fileManager), modelManager(modelManager), camera(camera) {}
 
-GUIFont* GUIFontManager::LoadFont(int id, const std::string& fileName, ShaderUser* material) {
-    auto font = std::make_unique<GUIFont>(log, fileManager, material);
+GUIFont* GUIFontManager::LoadFont(int id, const std::string& fileName,
+                                  const ShaderDescriptor* material) {
+    auto font = std::make_unique<GUIFont>(log, fileManager, modelManager, camera, material);
     font->Load(fileName);
     GUIFont* result = font.get();
     if (fonts.count(id)) {
@@ -41,7 +43,8 @@ GUIFont* GUIFontManager::GetFontForDepth(int id, float windowDepth) {
             return copy.get();
         }
     }
-    copies.push_back(std::make_unique<GUIFont>(log, fileManager, base->GetMaterial(), base));
+    copies.push_back(std::make_unique<GUIFont>(log, fileManager, modelManager, camera,
+                                               base->GetMaterial(), base));
     copies.back()->SetDepth(windowDepth - 0.005f);
     return copies.back().get();
 }
@@ -62,10 +65,10 @@ bool GUIFontManager::GetTextPosition(const GUIWindow& window, int fontId,
 void GUIFontManager::EndFrame() {
     std::erase_if(copies, [](const auto& copy) { return copy->GetQuadCount() == 0; });
     for (auto& [id, font] : fonts) {
-        font->ResetFrame();
+        font->EndFrame();
     }
     for (auto& copy : copies) {
-        copy->ResetFrame();
+        copy->EndFrame();
     }
 }
 

@@ -3,6 +3,9 @@
 #include "engine/config/Controls.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ShaderDescriptor.h"
 
 namespace VarnelEngine {
 
@@ -55,9 +58,9 @@ GUIManager::GUIManager(CameraManager* cameraManager, MessageManager* log, FileMa
         camera->farPlane = -500;
     }
     textManager = std::make_unique<GUITextManager>(log, fileManager);
-    fontManager = std::make_unique<GUIFontManager>(log, fileManager);
+    fontManager = std::make_unique<GUIFontManager>(log, fileManager, modelManager, camera);
     soundManager = std::make_unique<GUISoundManager>(timerManager, sounds);
-    defaultCursor = CreateCursor(0);
+    defaultCursor = CreateCursor(nullptr, 0);
 }
 
 GUIManager::~GUIManager() {
@@ -121,42 +124,86 @@ void GUIManager::Render() {
     fontManager->EndFrame();
 }
 
-GUICursor* GUIManager::CreateCursor(float size) {
-    return cursors.Add(std::make_unique<GUICursor>(log, window, controls, camera, size));
+template <typename T>
+T* GUIManager::Prepared(T* object, const Model* model) {
+    object->SetModelServices(modelManager, camera);
+    if (model) {
+        object->AttachModel(object->CopyModel(*model, (object->GetFlags() & WINDOW_COLOURED) != 0));
+    }
+    return object;
+}
+
+GUICursor* GUIManager::CreateCursor(const ShaderDescriptor* material, float size) {
+    return cursors.Add(
+        std::make_unique<GUICursor>(log, window, controls, camera, modelManager, material, size));
 }
 
 GUIWindow* GUIManager::CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
                                     GUIWindow* parent) {
-    return windows.Add(std::make_unique<GUIWindow>(log, fontManager.get(), textManager.get(), flags,
-                                                   position, size, parent));
+    return Prepared(windows.Add(std::make_unique<GUIWindow>(
+                        log, fontManager.get(), textManager.get(), flags, position, size, parent)),
+                    nullptr);
+}
+
+GUIWindow* GUIManager::CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
+                                    const ShaderDescriptor& texture, GUIPoint textureExtent,
+                                    GUIWindow* parent) {
+    GUIWindow* w = CreateWindow(flags, position, size, parent);
+    w->AttachModel(w->MakeQuadModel(texture, textureExtent, (flags & WINDOW_COLOURED) != 0));
+    return w;
+}
+
+GUIWindow* GUIManager::CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
+                                    const Model& model, GUIWindow* parent) {
+    return Prepared(CreateWindow(flags, position, size, parent), &model);
+}
+
+GUIWindow* GUIManager::CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
+                                    const std::string& modelFileName, GUIWindow* parent) {
+    GUIWindow* w = CreateWindow(flags, position, size, parent);
+    if (modelManager) {
+        Model* loaded = modelManager->Load(
+            modelFileName, camera, (flags & WINDOW_COLOURED) ? ModelFlags::kVertexColors : 0);
+        GUIWindow::PrepareGUIModel(*loaded);
+        w->AttachModel(loaded);
+    }
+    return w;
 }
 
 GUIButton* GUIManager::CreateButton(unsigned flags, GUIPoint position, GUIPoint size,
+                                    const Model* model, GUIWindow* parent) {
+    return Prepared(
+        buttons.Add(std::make_unique<GUIButton>(log, fontManager.get(), textManager.get(),
+                                                soundManager.get(), flags, position, size, parent)),
+        model);
+}
+
+GUICheckBox* GUIManager::CreateCheckBox(GUIPoint position, GUIPoint size, const Model* model,
+                                        GUIWindow* parent) {
+    return Prepared(
+        checkBoxes.Add(std::make_unique<GUICheckBox>(log, fontManager.get(), textManager.get(),
+                                                     soundManager.get(), position, size, parent)),
+        model);
+}
+
+GUIEditBox* GUIManager::CreateEditBox(unsigned flags, GUIPoint position, GUIPoint size,
+                                      const Model* model, int fontId, const Color& colour,
+                                      GUIPoint textOffset, int maxLength, float maxTextWidth,
+                                      float visibleWidth, GUIWindow* parent) {
+    return Prepared(editBoxes.Add(std::make_unique<GUIEditBox>(
+                        log, fontManager.get(), textManager.get(), timerManager, soundManager.get(),
+                        controls, window, flags, position, size, fontId, colour, textOffset,
+                        maxLength, maxTextWidth, visibleWidth, parent)),
+                    model);
+}
+
+GUIScroll* GUIManager::CreateScroll(GUIPoint position, GUIPoint size, const Model* model,
+                                    bool vertical, GUIPoint trackMin, GUIPoint trackMax,
                                     GUIWindow* parent) {
-    return buttons.Add(std::make_unique<GUIButton>(log, fontManager.get(), textManager.get(),
-                                                   soundManager.get(), flags, position, size,
-                                                   parent));
-}
-
-GUICheckBox* GUIManager::CreateCheckBox(GUIPoint position, GUIPoint size, GUIWindow* parent) {
-    return checkBoxes.Add(std::make_unique<GUICheckBox>(
-        log, fontManager.get(), textManager.get(), soundManager.get(), position, size, parent));
-}
-
-GUIEditBox* GUIManager::CreateEditBox(unsigned flags, GUIPoint position, GUIPoint size, int fontId,
-                                      const Color& colour, GUIPoint textOffset, int maxLength,
-                                      float maxTextWidth, float visibleWidth, GUIWindow* parent) {
-    return editBoxes.Add(std::make_unique<GUIEditBox>(
-        log, fontManager.get(), textManager.get(), timerManager, soundManager.get(), controls,
-        window, flags, position, size, fontId, colour, textOffset, maxLength, maxTextWidth,
-        visibleWidth, parent));
-}
-
-GUIScroll* GUIManager::CreateScroll(GUIPoint position, GUIPoint size, bool vertical,
-                                    GUIPoint trackMin, GUIPoint trackMax, GUIWindow* parent) {
-    return scrolls.Add(std::make_unique<GUIScroll>(
-        log, fontManager.get(), textManager.get(), soundManager.get(), timerManager,
-        WINDOW_COLOURED, position, size, vertical, trackMin, trackMax, parent));
+    return Prepared(scrolls.Add(std::make_unique<GUIScroll>(
+                        log, fontManager.get(), textManager.get(), soundManager.get(), timerManager,
+                        WINDOW_COLOURED, position, size, vertical, trackMin, trackMax, parent)),
+                    model);
 }
 
 bool GUIManager::DestroyWindow(GUIWindow* w) {

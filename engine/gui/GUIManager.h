@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/gui/GUIButton.h"
@@ -20,7 +21,9 @@ class CameraManager;
 class Controls;
 class FileManager;
 class MessageManager;
+class Model;
 class ModelManager;
+class ShaderDescriptor;
 class ShaderManager;
 class SoundManager;
 class TimerManager;
@@ -41,17 +44,31 @@ public:
     void Update();
     void Render();
 
-    GUICursor* CreateCursor(float size);
+    // A cursor drawn as a textured square of side size (no model without a material).
+    GUICursor* CreateCursor(const ShaderDescriptor* material, float size);
+    // A window without a model.
     GUIWindow* CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
                             GUIWindow* parent = nullptr);
-    GUIButton* CreateButton(unsigned flags, GUIPoint position, GUIPoint size,
+    // A window showing a unit quad with the texture up to textureExtent, scaled to size.
+    GUIWindow* CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
+                            const ShaderDescriptor& texture, GUIPoint textureExtent,
                             GUIWindow* parent = nullptr);
-    GUICheckBox* CreateCheckBox(GUIPoint position, GUIPoint size, GUIWindow* parent = nullptr);
-    GUIEditBox* CreateEditBox(unsigned flags, GUIPoint position, GUIPoint size, int fontId,
-                              const Color& colour, GUIPoint textOffset, int maxLength,
+    // A window showing a copy of model.
+    GUIWindow* CreateWindow(unsigned flags, GUIPoint position, GUIPoint size, const Model& model,
+                            GUIWindow* parent = nullptr);
+    // A window showing a model loaded by content name.
+    GUIWindow* CreateWindow(unsigned flags, GUIPoint position, GUIPoint size,
+                            const std::string& modelFileName, GUIWindow* parent = nullptr);
+    // model may be null (a control without a drawn model).
+    GUIButton* CreateButton(unsigned flags, GUIPoint position, GUIPoint size, const Model* model,
+                            GUIWindow* parent = nullptr);
+    GUICheckBox* CreateCheckBox(GUIPoint position, GUIPoint size, const Model* model,
+                                GUIWindow* parent = nullptr);
+    GUIEditBox* CreateEditBox(unsigned flags, GUIPoint position, GUIPoint size, const Model* model,
+                              int fontId, const Color& colour, GUIPoint textOffset, int maxLength,
                               float maxTextWidth, float visibleWidth, GUIWindow* parent = nullptr);
-    GUIScroll* CreateScroll(GUIPoint position, GUIPoint size, bool vertical, GUIPoint trackMin,
-                            GUIPoint trackMax, GUIWindow* parent = nullptr);
+    GUIScroll* CreateScroll(GUIPoint position, GUIPoint size, const Model* model, bool vertical,
+                            GUIPoint trackMin, GUIPoint trackMax, GUIWindow* parent = nullptr);
 
     // Each takes the object out of its registry and deletes it; false when it is not there.
     bool DestroyWindow(GUIWindow* window);
@@ -69,6 +86,9 @@ public:
     GUICursor* GetDefaultCursor() const { return defaultCursor; }
 
 private:
+    template <typename T>
+    T* Prepared(T* object, const Model* model);
+
     // Slots are reused, so building and dropping screens does not grow the lists.
     template <typename T>
     struct Registry {

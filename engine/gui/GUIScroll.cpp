@@ -17,17 +17,22 @@ GUIScroll::GUIScroll(MessageManager* log, GUIFontManager* fontManager, GUITextMa
     thumbPressSound = 9;
     thumbOrder = 2;
     GUIScroll::CreateThumb({0, 0});
-    increaseButton = MakeStepButton({0, 0}, {0, 0});
-    decreaseButton = MakeStepButton({0, 0}, {0, 0});
+    increaseButton = MakeStepButton({0, 0}, {0, 0}, nullptr);
+    decreaseButton = MakeStepButton({0, 0}, {0, 0}, nullptr);
 }
 
 GUIScroll::~GUIScroll() = default;
 
-std::unique_ptr<GUIButton> GUIScroll::MakeStepButton(GUIPoint position, GUIPoint size) {
+std::unique_ptr<GUIButton> GUIScroll::MakeStepButton(GUIPoint position, GUIPoint size,
+                                                     const Model* source) {
     // Step buttons must be visible to be pressed; colour follows the scroll bar.
     unsigned f = WINDOW_VISIBLE | (flags & WINDOW_COLOURED);
     auto button =
         std::make_unique<GUIButton>(log, fontManager, textManager, sounds, f, position, size, this);
+    if (source) {
+        button->SetModelServices(modelManager, camera);
+        button->AttachModel(button->CopyModel(*source, (f & WINDOW_COLOURED) != 0));
+    }
     button->hoverSound = 10;
     button->pressSound = 11;
     if (state == Disabled) {
@@ -36,15 +41,15 @@ std::unique_ptr<GUIButton> GUIScroll::MakeStepButton(GUIPoint position, GUIPoint
     return button;
 }
 
-GUIButton* GUIScroll::SetIncreaseButton(GUIPoint position, GUIPoint size) {
+GUIButton* GUIScroll::SetIncreaseButton(GUIPoint position, GUIPoint size, const Model* model) {
     increaseButton.reset();
-    increaseButton = MakeStepButton(position, size);
+    increaseButton = MakeStepButton(position, size, model);
     return increaseButton.get();
 }
 
-GUIButton* GUIScroll::SetDecreaseButton(GUIPoint position, GUIPoint size) {
+GUIButton* GUIScroll::SetDecreaseButton(GUIPoint position, GUIPoint size, const Model* model) {
     decreaseButton.reset();
-    decreaseButton = MakeStepButton(position, size);
+    decreaseButton = MakeStepButton(position, size, model);
     return decreaseButton.get();
 }
 

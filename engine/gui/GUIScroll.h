@@ -22,19 +22,20 @@ public:
     bool Update(GUIPoint point, bool held, bool pressed) override;
     bool Render() override;
     void SetColour(const Color& colour) override;
+    using GUISlider::CreateThumb;
     GUIButton* CreateThumb(GUIPoint thumbSize) override;
     void SetEnabled(bool enabled) override;
     bool IsThumbPressed() const override;
 
-    GUIButton* SetIncreaseButton(GUIPoint position, GUIPoint size);
-    GUIButton* SetDecreaseButton(GUIPoint position, GUIPoint size);
+    GUIButton* SetIncreaseButton(GUIPoint position, GUIPoint size, const Model* model = nullptr);
+    GUIButton* SetDecreaseButton(GUIPoint position, GUIPoint size, const Model* model = nullptr);
     GUIButton* GetIncreaseButton() const { return increaseButton.get(); }
     GUIButton* GetDecreaseButton() const { return decreaseButton.get(); }
 
     int step = 1;
 
 private:
-    std::unique_ptr<GUIButton> MakeStepButton(GUIPoint position, GUIPoint size);
+    std::unique_ptr<GUIButton> MakeStepButton(GUIPoint position, GUIPoint size, const Model* model);
 
     TimerManager* timerManager;
     std::unique_ptr<GUIButton> increaseButton, decreaseButton;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Model.h"
+
 namespace VarnelEngine {
 
 GUISlider::GUISlider(MessageManager* log, GUIFontManager* fontManager, GUITextManager* textManager,
@@ -33,6 +35,13 @@ GUIButton* GUISlider::CreateThumb(GUIPoint newThumbSize) {
         thumb->SetEnabled(false);
     }
     return thumb.get();
+}
+
+GUIButton* GUISlider::CreateThumb(GUIPoint newThumbSize, const Model& source) {
+    GUIButton* button = CreateThumb(newThumbSize);
+    button->SetModelServices(modelManager, camera);
+    button->AttachModel(button->CopyModel(source, true));
+    return button;
 }
 
 unsigned GUISlider::ValueForFraction(float t) const {
@@ -85,7 +94,15 @@ GUIPoint GUISlider::GetThumbPosition() const {
 
 bool GUISlider::Render() {
     bool result = GUIWindow::Render();
+    if (Model* thumbModel = thumb->GetModel()) {
+        GUIPoint p = GetThumbPosition();
+        thumbModel->world =
+            Matrix4::Translation({p.x, p.y, 0}) * Matrix4::Scaling({thumbSize.x, thumbSize.y, 1});
+    }
     thumb->Render();
+    if (model) {
+        ShowFrame(*model, state);
+    }
     return result;
 }
 

@@ -24,6 +24,8 @@ public:
     void RefreshVisibility() override;
     // The thumb's clickable area covers the whole travel; it draws no model of its own.
     virtual GUIButton* CreateThumb(GUIPoint thumbSize);
+    // The same with a thumb drawn from a copy of model or from a loaded model file.
+    GUIButton* CreateThumb(GUIPoint thumbSize, const Model& model);
     virtual void SetEnabled(bool enabled);
     virtual bool IsThumbPressed() const;
 

@@ -6,6 +6,10 @@
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUITextManager.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderUser.h"
 
 namespace VarnelEngine {
 
@@ -27,12 +31,99 @@ GUIWindow::~GUIWindow() {
     for (GUIWindow* child : children) {
         child->parent = nullptr;
         if (!(child->flags & kLayerFlags)) {
-            child->depth = kDefaultDepth;
+            child->SetDepthValue(kDefaultDepth);
         }
         child->SetOrder(child->order);
         child->RefreshVisibility();
     }
     children.clear();
+    if (model && modelManager) {
+        modelManager->Remove(model);
+    }
+}
+
+void GUIWindow::SetModelServices(ModelManager* mm, Camera* cam) {
+    modelManager = mm;
+    camera = cam;
+}
+
+void GUIWindow::PrepareGUIModel(Model& m) {
+    // Hidden until shown; drawn in screen space, back to front by depth.
+    m.ClearFlags(ModelFlags::kLighting | ModelFlags::kDepthTest | ModelFlags::kActive |
+                 ModelFlags::kNearFirst);
+    m.SetFlags(ModelFlags::kFarFirst | ModelFlags::kNoViewDepth);
+}
+
+Model* GUIWindow::CopyModel(const Model& source, bool coloured) const {
+    if (!modelManager) {
+        return nullptr;
+    }
+    Model* m = modelManager->Copy(source, camera, coloured ? ModelFlags::kVertexColors : 0);
+    PrepareGUIModel(*m);
+    return m;
+}
+
+Model* GUIWindow::MakeQuadModel(const ShaderDescriptor& material, GUIPoint extent,
+                                bool coloured) const {
+    if (!modelManager) {
+        return nullptr;
+    }
+    std::uint32_t f = ModelFlags::kStatic | ModelFlags::kVertexUsage;
+    if (coloured) {
+        f |= ModelFlags::kVertexColors;
+    }
+    Model* m = modelManager->CreateEmpty(f, 4, 4, &material, camera);
+    const float corners[4][4] = {
+        {1, 0, extent.x, 0}, {1, 1, extent.x, extent.y}, {0, 0, 0, 0}, {0, 1, 0, extent.y}};
+    for (unsigned i = 0; i < 4; ++i) {
+        m->vertexBuffer->SetPosition(i, {corners[i][0], corners[i][1], 0});
+        m->vertexBuffer->SetNormal(i, {0, 0, 1});
+        m->vertexBuffer->SetTexCoord(i, corners[i][2], corners[i][3]);
+        m->indexBuffer->SetIndex(i, i);
+    }
+    if (coloured) {
+        m->vertexBuffer->SetAllColors(Color(1, 1, 1, 1));
+    }
+    m->box = BoundingBox({0, 0, -0.01f}, {1, 1, 0.01f});
+    PrepareGUIModel(*m);
+    return m;
+}
+
+void GUIWindow::ShowFrame(Model& m, int frame) {
+    ShaderUser* user = m.shaderUser;
+    if (user && user->stageCount > 0 && user->stages[0].frameCount > 1) {
+        int last = int(user->stages[0].frameCount) - 1;
+        int f = std::clamp(frame, 0, last);
+        user->stages[0].currentFrame = unsigned(f);
+        user->SetClock(0, float(f));
+    } else if (m.animation && m.animation->GetFrameCount() > 1) {
+        int last = int(m.animation->GetFrameCount()) - 1;
+        m.animation->playing = false;
+        m.animation->clock = float(std::clamp(frame, 0, last));
+        m.animation->Update(0.0f);
+    }
+}
+
+void GUIWindow::AttachModel(Model* m) {
+    model = m;
+    if (model) {
+        model->viewDepth = depth;
+        model->SetActive(effectiveVisible);
+    }
+}
+
+Color GUIWindow::GetMaterialColour() const {
+    if (model && model->shaderUser) {
+        return model->shaderUser->colours[1];
+    }
+    return Color(1, 1, 1, 1);
+}
+
+void GUIWindow::SetDepthValue(float d) {
+    depth = d;
+    if (model) {
+        model->viewDepth = d;
+    }
 }
 
 bool GUIWindow::Update(GUIPoint point, bool, bool) {
@@ -50,6 +141,10 @@ bool GUIWindow::Render() {
     if (!effectiveVisible) {
         textCount = 0;
         return false;
+    }
+    if (drawModel && model) {
+        GUIPoint a = GetAbsolutePosition();
+        model->world = Matrix4::Translation({a.x, a.y, 0}) * Matrix4::Scaling({size.x, size.y, 1});
     }
     for (unsigned i = 0; i < textCount; ++i) {
         TextItem& item = *texts[i];
@@ -121,7 +216,7 @@ void GUIWindow::AlignText(float w, float h, int alignment, float offsetX, float 
 void GUIWindow::SetOrder(int newOrder) {
     order = newOrder;
     if (parent) {
-        depth = parent->depth - 0.01f * float(order);
+        SetDepthValue(parent->depth - 0.01f * float(order));
     }
     for (GUIWindow* child : children) {
         child->SetOrder(child->order);
@@ -129,15 +224,19 @@ void GUIWindow::SetOrder(int newOrder) {
 }
 
 void GUIWindow::SetColour(const Color& c) {
-    if (flags & WINDOW_COLOURED) {
-        colour = c;
+    if (model && model->vertexBuffer && model->vertexBuffer->HasColors()) {
+        model->vertexBuffer->SetAllColors(c);
     }
+    colour = c;
 }
 
 void GUIWindow::RefreshVisibility() {
     bool was = effectiveVisible;
     effectiveVisible = (!parent || parent->effectiveVisible) && (flags & WINDOW_VISIBLE);
     justBecameVisible = effectiveVisible && !was;
+    if (model) {
+        model->SetActive(effectiveVisible);
+    }
     if (justBecameVisible) {
         mouseOver = false;
     }
@@ -161,7 +260,7 @@ float GUIWindow::LayerDepth() const {
 
 void GUIWindow::TakeLayerDepth() {
     if (!parent) {
-        depth = LayerDepth();
+        SetDepthValue(LayerDepth());
         for (GUIWindow* child : children) {
             child->SetOrder(child->order);
         }
@@ -201,10 +300,10 @@ void GUIWindow::SetParent(GUIWindow* newParent) {
     if (parent) {
         parent->children.push_back(this);
         flags &= ~kLayerFlags;
-        depth = kDefaultDepth;
+        SetDepthValue(kDefaultDepth);
         SetOrder(order);
     } else if (!(flags & kLayerFlags)) {
-        depth = kDefaultDepth;
+        SetDepthValue(kDefaultDepth);
     }
     RefreshVisibility();
 }

@@ -8,9 +8,13 @@
 
 namespace VarnelEngine {
 
+class Camera;
 class GUIFontManager;
 class GUITextManager;
 class MessageManager;
+class Model;
+class ModelManager;
+class ShaderDescriptor;
 
 struct GUIPoint {
     float x = 0, y = 0;
@@ -90,7 +94,22 @@ public:
                    float& x, float& y) const;
     GUIRect GetLayoutArea() const;
     GUIRect GetClickArea() const;
-    virtual Color GetMaterialColour() const { return colour; }
+    // The diffuse colour of the model's material, white without one.
+    Color GetMaterialColour() const;
+
+    // Where copies of models for this window and its parts come from.
+    void SetModelServices(ModelManager* modelManager, Camera* camera);
+    // The window takes the model (held by the model manager's list) and draws it in screen
+    // space at its depth, shown while the window is.
+    void AttachModel(Model* model);
+    Model* GetModel() const { return model; }
+    // A copy of source set up for GUI drawing; null without a model manager.
+    Model* CopyModel(const Model& source, bool coloured) const;
+    // A unit quad strip with texture coordinates up to extent; null without a model manager.
+    Model* MakeQuadModel(const ShaderDescriptor& material, GUIPoint extent, bool coloured) const;
+    static void PrepareGUIModel(Model& model);
+    // Shows animation frame i of a one-frame model's texture animation, or of the model.
+    static void ShowFrame(Model& model, int frame);
 
     unsigned GetFlags() const { return flags; }
     bool IsEffectivelyVisible() const { return effectiveVisible; }
@@ -113,6 +132,7 @@ public:
 protected:
     float LayerDepth() const;
     void TakeLayerDepth();
+    void SetDepthValue(float d);
 
     MessageManager* log;
     GUIFontManager* fontManager;
@@ -126,6 +146,9 @@ protected:
     bool mouseOver = false;
     bool justBecameVisible = false;
     Color colour{1, 1, 1, 1};
+    ModelManager* modelManager = nullptr;
+    Camera* camera = nullptr;
+    Model* model = nullptr;
     unsigned textCount = 0;
     std::vector<std::unique_ptr<TextItem>> texts;
 };

@@ -17,7 +17,7 @@ protected:
           controls(&config, timers.get(), &log, nullptr),
           gui(nullptr, &log, &files, nullptr, timers.get(), nullptr, nullptr, &controls, nullptr),
           cursor(&log, nullptr, &config, &gui, &controls, &files) {
-        drawn = gui.CreateCursor(40);
+        drawn = gui.CreateCursor(nullptr, 40);
         cursor.AddCursor(drawn);
         cursor.SelectCursor(0);
     }

@@ -132,7 +132,7 @@ TEST_F(FontTableTest, LoadsEntriesAndBoundsTheCount) {
         "2 1\n"
         "ui\\fonts\\a.fnt ui\\fonts\\a.tga 32bit 14 0.5 1.5 1 0\n"
         "ui\\fonts\\a.fnt ui\\fonts\\a.tga ui\\fonts\\a_alpha.tga 22 0.25 1 0 1\n");
-    GameFramework::FontTableLoader loader(&log, &files, nullptr, &fonts);
+    GameFramework::FontTableLoader loader(&log, &files, &fonts);
     EXPECT_EQ(loader.Load("en"), 1);
     GUIFont* first = fonts.GetFont(0);
     GUIFont* second = fonts.GetFont(1);
@@ -149,7 +149,7 @@ TEST_F(FontTableTest, LoadsEntriesAndBoundsTheCount) {
         "1000000 0\nui\\fonts\\a.fnt ui\\fonts\\a.tga 32bit 14 0.5 1 0 0\n");
     log.ClearFrameMessages();
     GUIFontManager other(&log, &files);
-    GameFramework::FontTableLoader bad(&log, &files, nullptr, &other);
+    GameFramework::FontTableLoader bad(&log, &files, &other);
     bad.Load("xx");
     EXPECT_NE(other.GetFont(0), nullptr);
     EXPECT_EQ(other.GetFont(1), nullptr);

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(GUIManagerTest, FeedsEveryObjectAndReusesSlots) {
-    GUIButton* button = gui.CreateButton(WINDOW_VISIBLE, {0, 0}, {50, 50});
+    GUIButton* button = gui.CreateButton(WINDOW_VISIBLE, {0, 0}, {50, 50}, nullptr);
     GUIWindow* frame = gui.CreateWindow(WINDOW_VISIBLE, {0, 0}, {100, 100});
     gui.GetDefaultCursor()->position = {10, 10};
     controls.SetKeyState("MOUSE1", true);
