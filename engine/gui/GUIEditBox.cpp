@@ -25,6 +25,7 @@ GUIEditBox::GUIEditBox(MessageManager* log, GUIFontManager* fontManager,
       controls(controls),
       window(window),
       fontId(fontId),
+      measureFontId(fontId),
       textColour(colour),
       textOffset(textOffset),
       caretString(1, caretCharacter),
@@ -33,7 +34,7 @@ GUIEditBox::GUIEditBox(MessageManager* log, GUIFontManager* fontManager,
       visibleWidth(visibleWidth) {}
 
 float GUIEditBox::Width(const std::u16string& s) const {
-    GUIFont* font = fontManager ? fontManager->GetFont(fontId) : nullptr;
+    GUIFont* font = fontManager ? fontManager->GetFont(measureFontId) : nullptr;
     return font ? font->MeasureText(s, 0, -1).first : 0.0f;
 }
 

@@ -38,6 +38,9 @@ public:
     // The part of the text on screen.
     std::u16string GetShownText() const;
 
+    // The font whose widths decide fitting and scrolling (the drawing font by default).
+    void SetMeasureFont(int id) { measureFontId = id; }
+
     bool editable = true;
 
 private:
@@ -51,6 +54,7 @@ private:
     Controls* controls;
     Window* window;
     int fontId;
+    int measureFontId;
     Color textColour;
     GUIPoint textOffset;
     char16_t caretCharacter = u'_';
