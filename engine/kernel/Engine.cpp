@@ -5,6 +5,7 @@
 #include "engine/config/Config.h"
 #include "engine/config/Controls_SDL.h"
 #include "engine/files/FileManager.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
@@ -132,6 +133,10 @@ void Engine::Build() {
 
     BuildSound();
 
+    guiManager = new GUIManager(cameraManager, messageManager, fileManager, window, timerManager,
+                                shaderManager, modelManager, controls, soundManager);
+    Notify("+GUIManager");
+
     SetRandomSeed(ClockSeed());
 }
 
@@ -152,6 +157,7 @@ void Engine::BuildSound() {
 }
 
 void Engine::TearDown() {
+    Release(guiManager, "GUIManager");
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
     Release(controls, "Controls");
@@ -174,6 +180,7 @@ void Engine::Update() {
     timerManager->Update();
     window->Update();
     controls->Update();
+    guiManager->Update();
     messageManager->ClearFrameMessages();
 }
 
@@ -182,6 +189,7 @@ void Engine::Render() {
     cameraManager->Update();
     particleSystemManager->Update();
     spriteGroupManager->Update();
+    guiManager->Render();
     lightManager->Update();
     shaderManager->Update();
     modelManager->Render();

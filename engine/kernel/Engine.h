@@ -24,6 +24,7 @@ class ParticleSystemManager;
 class Controls;
 class SoundSystem;
 class SoundManager;
+class GUIManager;
 
 // Owns every engine service, creates them in a fixed order and destroys them in reverse.
 // It has no loop of its own: the game object calls Update and EndFrame once per frame.
@@ -61,6 +62,7 @@ public:
     Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
+    GUIManager* guiManager = nullptr;
     bool comInitialized = false;           // no COM on this platform
 
 private:
