@@ -33,6 +33,8 @@ public:
     void Close();
 
     bool IsOpen() const { return file != nullptr; }
+    unsigned GetWidth() const { return width; }
+    unsigned GetHeight() const { return height; }
     std::uint32_t GetFrameCount() const { return static_cast<std::uint32_t>(index.size()); }
 
 private:

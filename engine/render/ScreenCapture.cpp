@@ -167,7 +167,9 @@ void ScreenCapture::AppendFrame() {
         return;
     }
     std::vector<std::uint8_t> jpeg;
-    bool written = frame.WriteJPEG(jpeg);
+    // Every frame of a movie has the size of its first one.
+    bool written = frame.GetWidth() == avi.GetWidth() && frame.GetHeight() == avi.GetHeight() &&
+                   frame.WriteJPEG(jpeg);
     if (written) {
         try {
             written = avi.AddFrame(jpeg);

@@ -40,7 +40,7 @@ public:
     std::uint32_t GetFrameIndex() const { return frameIndex; }
     int GetFormat() const { return format; }
     const std::string& GetFileName() const { return fileName; }
-    // Below the root (or the user folder) and the size limit tests use for movies.
+    // Movies end with "Failed to write to avi stream" before reaching this size.
     void SetMovieSizeLimit(std::uint32_t bytes) { movieSizeLimit = bytes; }
 
     // "<folder>\<base><number>.<extension>" for the first number from 0 on (at least three
