@@ -109,7 +109,7 @@ Colour PiecePaint(const std::string& name, float u, float v) {
         float a = Painter::Fill(std::max(trunk, v - 0.6f), 0.01f);
         if (crown < 0) {
             c = Palette::Moss.Lerp(LeafLight, v - 0.3f);
-            if (drops > 0.78f)
+            if (drops > 0.86f)
                 c = Palette::DewBlue.Lerp(Palette::Cream, 0.4f);
         }
         a = std::max(a, Painter::Fill(crown, 0.01f));
@@ -202,7 +202,7 @@ Image MarkSheet(const std::function<float(float, float)>& shape, const Colour& t
                 c = tint.Lerp(Palette::Cream, 0.5f);
             if (f == 3) {
                 c = Palette::DewBlue;
-                glow = 0.7f * Painter::Fill(d - 0.12f, 0.1f);
+                glow = d > 0 ? 0.6f * (1 - Painter::SmoothStep(0.0f, 0.1f, d)) : 0.0f;
             }
             c = c.Lerp(Palette::Cream, 0.35f * Painter::SmoothStep(0.3f, 0.8f, v));
             c = c.Lerp(Palette::Bark, Painter::Fill(std::abs(d + 0.03f) - 0.025f, 0.015f));
@@ -365,13 +365,13 @@ CONTENT_GENERATOR(menus_character) {
     tree.Add(T + "character_color.jpg", ImageWriter::Jpeg(atlas.WithoutAlpha()));
     tree.Add(T + "character_alpha.jpg", ImageWriter::Jpeg(atlas.Channel(3)));
 
-    // Bubbles above and right of the character, 22 units per line.
+    // Bubbles above the character (its head under the tail), 22 units per line.
     for (uint32_t n = 1; n <= 4; ++n) {
         const std::string tex = T + "bubble_" + std::to_string(n) + ".tga";
         tree.Add(tex, ImageWriter::Tga(BubblePicture(n)));
         const float h = 34 + 22 * float(n);
         tree.AddModel("ui\\menus\\character\\text_size" + std::to_string(n) + ".mlf",
-                      QuadOf({110, 160, 470, 160 + h}).ToStatic(),
+                      QuadOf({20, 178, 380, 178 + h}).ToStatic(),
                       ShaderData::Texture(tex, "", true));
     }
 }

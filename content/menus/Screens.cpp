@@ -125,7 +125,7 @@ const std::vector<Element> controls = {
 // control point stays on screen), clickable controls within 8 < x < 792, the left
 // side left open for the guide character.
 const std::vector<Element> gameLogic = {
-    {"models\\game_logic\\background", N, {0, 0, 800, 600}, T + "vine_frame.tga", 1, 1, 1, 40},
+    {"models\\game_logic\\background", N, {0, 0, 800, 600}, T + "vine_frame.tga", 1, 1, 1, 24},
     {"models\\game_logic\\menu_button", A, {480, 546, 590, 582}},
     {"models\\game_logic\\level_name_text_area", A, {150, 550, 212, 578}},
     {"models\\game_logic\\level_name", N, {16, 542, 222, 586}, T + "plate.tga", 1, 1, 1, 12},
@@ -213,6 +213,12 @@ float Triangle(float x, float y, float angle) {
     return std::max({-px - 0.12f, (px * 0.5f + std::abs(py) * 0.866f) - 0.1f});
 }
 
+float Segment(float x, float y, float ax, float ay, float bx, float by) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+    return std::hypot(px - dx * h, py - dy * h);
+}
+
 Image CheckSheet() {
     std::vector<Image> cells;
     const int states[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 3}, {1, 3}};
@@ -232,13 +238,10 @@ Image CheckSheet() {
                 rim = Colour::Hex(0x6A6A6A);
             c = c.Lerp(rim, ring);
             if (checked) {
-                // A leaf-green tick.
-                const float a = std::abs((u - 0.3f) * 0.7f + (v - 0.5f) * 0.7f) - 0.05f;
-                const float tick = std::max(
-                    std::min(std::max(a, std::max(u - 0.45f, 0.25f - u)),
-                             std::max(std::abs((u - 0.45f) * 0.6f - (v - 0.35f) * 0.8f) - 0.05f,
-                                      std::max(0.42f - u, u - 0.78f))),
-                    -d - 0.1f);
+                // A leaf-green tick of two strokes.
+                const float tick = std::min(Segment(u, v, 0.26f, 0.52f, 0.43f, 0.33f),
+                                            Segment(u, v, 0.43f, 0.33f, 0.76f, 0.72f)) -
+                                   0.07f;
                 c = c.Lerp(look == 3 ? Colour::Hex(0x9AA09A) : LeafLight,
                            Painter::Fill(tick, 0.02f));
             }
@@ -303,30 +306,32 @@ Image EditPicture() {
     return img;
 }
 
-// The frame around the board: a ring of vines with an open middle.
+// The frame around the board (and the menu background's frame): a carved bark band
+// with a gold inlay, the same all along each edge (edges are stretched), and leaf
+// clusters in the corners.
 Image VineFrame() {
     Image img(256, 256, 4);
-    Painter::PaintSmooth(
-        img,
-        [](float u, float v) {
-            const float edge = std::min({u, v, 1 - u, 1 - v});
-            const float wobble = 0.03f * Painter::Noise(u * 2 + v * 2, 0.5f, 16, 7);
-            const float vine = Painter::Fill(std::abs(edge - 0.06f - wobble) - 0.018f, 0.01f);
-            float leaf = 0;
-            const float n = Painter::Noise(u, v, 24, 9);
-            if (edge < 0.12f)
-                leaf =
-                    Painter::SmoothStep(0.62f, 0.7f, n) * Painter::SmoothStep(0.12f, 0.05f, edge);
-            Colour c = Palette::Bark.Lerp(Palette::Moss, leaf);
-            c = c.Lerp(LeafLight, leaf * Painter::Fractal(u, v, 32, 2, 3) * 0.6f);
-            const float band = Painter::Fill(edge - 0.035f, 0.01f) * 0.8f;
-            c.a = std::max({vine, leaf, 1 - Painter::SmoothStep(0.0f, 0.035f, edge) * 1.0f});
-            c.a = std::max(c.a, band * 0);
-            if (edge < 0.035f)
-                c = Shadow.Lerp(Palette::Bark, edge / 0.035f);
-            return c;
-        },
-        2);
+    Painter::PaintSmooth(img, [](float u, float v) {
+        const float edge = std::min({u, v, 1 - u, 1 - v});
+        Colour c = Shadow.Lerp(Palette::Bark, Painter::SmoothStep(0.0f, 0.05f, edge));
+        c = c.Lerp(Palette::PaleGold,
+                   0.7f * Painter::Fill(std::abs(edge - 0.07f) - 0.006f, 0.004f));
+        float a = 1 - Painter::SmoothStep(0.075f, 0.095f, edge);
+        float leaves = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float cx = k % 2 ? 0.9f : 0.1f, cy = k / 2 ? 0.9f : 0.1f;
+            const float dx = k % 2 ? -1.f : 1.f, dy = k / 2 ? -1.f : 1.f;
+            leaves = std::max(
+                {leaves, Painter::Fill(Painter::Circle(u, v, cx, cy, 0.04f), 0.01f),
+                 Painter::Fill(Painter::Circle(u, v, cx + dx * 0.06f, cy - dy * 0.03f, 0.028f),
+                               0.01f),
+                 Painter::Fill(Painter::Circle(u, v, cx - dx * 0.03f, cy + dy * 0.06f, 0.028f),
+                               0.01f)});
+        }
+        c = c.Lerp(Palette::Moss.Lerp(LeafLight, v * 0.6f + 0.2f), leaves);
+        c.a = std::max(a, leaves);
+        return c;
+    });
     return img;
 }
 
