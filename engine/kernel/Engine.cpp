@@ -17,6 +17,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/RenderSystem_Null.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroupManager.h"
 #include "engine/render/gl/RenderSystem_GL.h"
@@ -128,6 +129,9 @@ void Engine::Build() {
                                                       shaderManager, spriteGroupManager);
     Notify("+ParticleSystemManager");
 
+    screenCapture = new ScreenCapture(messageManager, fileManager, config, window, renderSystem,
+                                      p.configFolder);
+    Notify("+ScreenCapture");
     controls = new Controls_SDL(config, timerManager, messageManager, window);
     Notify("+Controls");
 
@@ -161,6 +165,7 @@ void Engine::TearDown() {
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
     Release(controls, "Controls");
+    Release(screenCapture, "ScreenCapture");
     Release(particleSystemManager, "ParticleSystemManager");
     Release(spriteGroupManager, "SpriteGroupManager");
     Release(modelManager, "ModelManager");
@@ -214,6 +219,7 @@ void Engine::EndFrame() {
         config->SetReady("sc_take_screenshot", false);
     }
     controls->EndFrame();
+    screenCapture->Update();
     config->EndFrame();
     if (IsQuitting()) {
         messageManager->Message("\nExiting...\n");

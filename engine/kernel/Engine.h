@@ -22,6 +22,7 @@ class ModelManager;
 class SpriteGroupManager;
 class ParticleSystemManager;
 class Controls;
+class ScreenCapture;
 class SoundSystem;
 class SoundManager;
 class GUIManager;
@@ -59,6 +60,7 @@ public:
     ModelManager* modelManager = nullptr;
     SpriteGroupManager* spriteGroupManager = nullptr;
     ParticleSystemManager* particleSystemManager = nullptr;
+    ScreenCapture* screenCapture = nullptr;
     Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
