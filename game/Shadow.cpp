@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
+#include "engine/render/AnimationControl.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/Model.h"
+#include "engine/render/ShaderDescriptor.h"
 #include "game/Item.h"
 
 namespace Dewdrop {
@@ -17,9 +22,11 @@ void Shadow::Update(float planeHeight) {
     if (!owner) {
         lastOwner = nullptr;
         visible = false;
+        ApplyToModel(false);
         return;
     }
-    if (owner != lastOwner) {
+    const bool ownerChanged = owner != lastOwner;
+    if (ownerChanged) {
         color = owner->GetColor();
         lastOwner = owner;
     }
@@ -30,6 +37,46 @@ void Shadow::Update(float planeHeight) {
     turn = owner->GetHeading() + std::numbers::pi_v<float> / 2.0f;
     alpha = AlphaAt(at.z, planeHeight);
     visible = alpha >= 0.0001f && owner->IsVisible();
+    ApplyToModel(ownerChanged);
+}
+
+void Shadow::ApplyToModel(bool ownerChanged) {
+    if (!model) {
+        return;
+    }
+    model->SetActive(visible);
+    if (!visible) {
+        return;
+    }
+    if (ownerChanged) {
+        const int number = std::clamp(color, 0, 4);
+        model->ReplaceShaderDescriptor(VarnelEngine::ShaderDescriptor::MakeTextureDescriptor(
+            "game_objects\\shadow\\textures\\butterfly_shadow.jpg",
+            "game_objects\\shadow\\textures\\butterfly_shadow_" + std::to_string(number) +
+                "_alpha.jpg"));
+    }
+    model->world =
+        VarnelEngine::Matrix4::Translation(position) * VarnelEngine::Matrix4::RotationZ(turn);
+    if (model->animation && clip >= 0) {
+        // Flaps with the owner: the owner's clip clock, frames derived by the model.
+        VarnelEngine::AnimationControl& animation = *model->animation;
+        if (!animation.HasRange(clip)) {
+            static constexpr int kFirst[6] = {0, 10, 15, 25, 60, 70};
+            static constexpr int kLast[6] = {10, 15, 25, 60, 70, 75};
+            const int last = static_cast<int>(model->GetFrameCount()) - 1;
+            if (clip < 6) {
+                animation.AddRange(clip, std::min(kFirst[clip], last), std::min(kLast[clip], last));
+            }
+        }
+        animation.currentRange = clip;
+        animation.clock = owner->GetClipClock();
+        animation.looping = owner->IsClipLooping();
+        animation.playing = false;
+        animation.Update(0.0f);
+    }
+    if (model->privateDescriptor) {
+        model->privateDescriptor->colours[0].a = alpha;
+    }
 }
 
 }  // namespace Dewdrop

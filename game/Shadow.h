@@ -2,6 +2,10 @@
 
 #include "engine/render/Vector3.h"
 
+namespace VarnelEngine {
+class Model;
+}
+
 namespace Dewdrop {
 
 class Item;
@@ -18,6 +22,9 @@ public:
     static float AlphaAt(float ownerZ, float planeHeight);
 
     void SetOwner(const Item* value) { owner = value; }
+    // The drawn copy of the shadow model (owned by the model manager), or none.
+    void SetModel(VarnelEngine::Model* value) { model = value; }
+    VarnelEngine::Model* GetModel() const { return model; }
     const Item* GetOwner() const { return owner; }
     // Follows the owner: clip, colour (on a change of owner), placement and alpha.
     void Update(float planeHeight);
@@ -31,6 +38,9 @@ public:
     bool IsClipPlaying() const { return playing; }
 
 private:
+    void ApplyToModel(bool ownerChanged);
+
+    VarnelEngine::Model* model = nullptr;
     const Item* owner = nullptr;
     const Item* lastOwner = nullptr;
     VarnelEngine::Vector3 position;

@@ -1,6 +1,17 @@
 #include "game/ShadowManager.h"
 
+#include "engine/render/Model.h"
+#include "engine/render/ModelManager.h"
+
 namespace Dewdrop {
+
+ShadowManager::~ShadowManager() {
+    if (models) {
+        for (const auto& shadow : shadows) {
+            models->Remove(shadow->GetModel());
+        }
+    }
+}
 
 Shadow* ShadowManager::Find(const Item* butterfly) const {
     for (const auto& shadow : shadows) {
@@ -25,6 +36,9 @@ Shadow* ShadowManager::Attach(const Item* butterfly) {
         }
     }
     shadows.push_back(std::make_unique<Shadow>());
+    if (models) {
+        shadows.back()->SetModel(models->Load(kModelName, nullptr, 0));
+    }
     shadows.back()->SetOwner(butterfly);
     return shadows.back().get();
 }

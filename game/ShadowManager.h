@@ -9,11 +9,20 @@ namespace Dewdrop {
 
 class Item;
 
+}  // namespace Dewdrop
+namespace VarnelEngine {
+class ModelManager;
+}
+namespace Dewdrop {
+
 // Owns the butterflies' shadows; a shadow whose butterfly left is handed to the next one.
 class ShadowManager {
 public:
-    ShadowManager() = default;
-    virtual ~ShadowManager() = default;
+    static constexpr const char* kModelName = "game_objects\\shadow\\shadow.mlf";
+
+    // models may be null (rules without drawing): shadows then keep only their state.
+    explicit ShadowManager(VarnelEngine::ModelManager* models = nullptr) : models(models) {}
+    virtual ~ShadowManager();
 
     ShadowManager(const ShadowManager&) = delete;
     ShadowManager& operator=(const ShadowManager&) = delete;
@@ -32,6 +41,7 @@ public:
     const std::vector<std::unique_ptr<Shadow>>& GetShadows() const { return shadows; }
 
 private:
+    VarnelEngine::ModelManager* models;
     float planeHeight = 0.25f;
     std::vector<std::unique_ptr<Shadow>> shadows;
 };

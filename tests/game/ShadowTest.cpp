@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "../engine/render/ModelTestSupport.h"
+#include "engine/render/Model.h"
 #include "game/Item.h"
 #include "game/ShadowManager.h"
 
@@ -55,4 +57,24 @@ TEST(ShadowTest, FollowsItsButterflyAndIsReusedAfterDetach) {
     manager.UpdateAll();
     EXPECT_EQ(shadow->GetColor(), 4);
     EXPECT_EQ(manager.GetShadows().size(), 1u);
+}
+
+TEST(ShadowTest, DrawnCopyFollowsTheShadow) {
+    VarnelEngine::Testing::ModelWorld world;
+    ShadowManager manager(&world.models);
+    manager.SetPlaneHeight(0.0f);
+    Item butterfly(1, 0.0f);
+    butterfly.Appear({3.0f, 4.0f, 10.0f});
+    Shadow* shadow = manager.Attach(&butterfly);
+    ASSERT_NE(shadow->GetModel(), nullptr);
+    manager.UpdateAll();
+    EXPECT_FALSE(shadow->GetModel()->IsActive());  // 100 units up while flying in
+    for (int i = 0; i < 600 && butterfly.IsBusy(); ++i) {
+        butterfly.Update(0.01f);
+    }
+    manager.UpdateAll();
+    EXPECT_TRUE(shadow->GetModel()->IsActive());
+    const VarnelEngine::Vector3 at = shadow->GetModel()->world.GetTranslation();
+    EXPECT_FLOAT_EQ(at.x, butterfly.GetPosition().x);
+    EXPECT_FLOAT_EQ(at.z, 0.25f);
 }
