@@ -180,9 +180,7 @@ void ProfileBase::WriteBody(FileBinary& file) const {
 }
 
 void ProfileBase::ReadBody(FileBinary& file) {
-    std::u16string storedName;
-    file.ReadWideString(storedName);
-    name = NormalizeName(storedName);
+    file.ReadWideString(name);
     carriedValue = file.ReadValue<std::int32_t>();
     totalScore = file.ReadValue<std::int32_t>();
     currentStage = file.ReadValue<std::uint32_t>();

@@ -1,11 +1,8 @@
-// Seed structure: one stage of two levels on a small test board, its scenery, and the
-// stage map that matches the catalogue.
+// Seed structure: one stage of two levels on a small test board (in the meadow
+// environment) and the stage map that matches the catalogue.
 #include "tools/contentlib/BoardWriter.h"
 #include "tools/contentlib/ContentRegistry.h"
-#include "tools/contentlib/ImageWriter.h"
 #include "tools/contentlib/MapWriter.h"
-#include "tools/contentlib/Mesh.h"
-#include "tools/contentlib/Painter.h"
 #include "tools/contentlib/TextFileWriter.h"
 
 using namespace ContentTools;
@@ -51,20 +48,6 @@ CONTENT_GENERATOR(seed_levels) {
         }
         tree.Add("levels\\stage" + std::to_string(s) + ".ini", stage.Bytes());
     }
-
-    // Scenery: one unlit ground plate under the board.
-    TextFileWriter env;
-    env.Value(int64_t(1)).Value("ground").Value(int64_t(0)).Value(int64_t(0)).Value(int64_t(0));
-    tree.Add("environments\\meadow\\environment.ini", env.Bytes());
-    tree.AddModel("environments\\meadow\\models\\ground.mlf",
-                  Mesh::Prism(Mesh::Hexagon(220), -30, -12)
-                      .ToStatic(ModelFlags::WorldOpaque & ~ModelFlags::Lighting),
-                  ShaderData::Texture("ground.jpg"));
-    Image ground(128, 128, 3);
-    Painter::Paint(ground, [](float u, float v) {
-        return Palette::NightTeal.Lerp(Palette::Moss, Painter::Fractal(u, v, 4, 4, 11));
-    });
-    tree.Add("environments\\meadow\\models\\ground.jpg", ImageWriter::Jpeg(ground));
 
     // The map: one mark per level along a gentle arc, in GUI units.
     std::vector<std::array<float, 2>> points;

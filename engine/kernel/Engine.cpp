@@ -13,8 +13,11 @@
 #include "engine/kernel/Window.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/LightManager.h"
+#include "engine/render/ModelManager.h"
+#include "engine/render/ParticleSystemManager.h"
 #include "engine/render/RenderSystem_Null.h"
 #include "engine/render/ShaderManager.h"
+#include "engine/render/SpriteGroupManager.h"
 #include "engine/render/gl/RenderSystem_GL.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundSystem.h"
@@ -85,6 +88,7 @@ void Engine::Build() {
     config = new Config(p.videoMode, p.configName, messageManager, fileManager, p.configFolder,
                         p.resetModeOnLoad, p.resetFullscreenOnLoad, p.fullscreenDefault);
     Notify("+Config");
+    config->Register("v_max_fps", ConfigType::Integer, "60", true, &maxFramesPerSecond, false);
     config->Load();
     int width = 640;
     int height = 480;
@@ -113,6 +117,15 @@ void Engine::Build() {
     shaderManager =
         new ShaderManager(messageManager, fileManager, timerManager, config, renderSystem);
     Notify("+ShaderManager");
+    modelManager = new ModelManager(messageManager, fileManager, timerManager, renderSystem,
+                                    cameraManager, lightManager, shaderManager);
+    Notify("+ModelManager");
+    spriteGroupManager =
+        new SpriteGroupManager(messageManager, cameraManager, shaderManager, modelManager);
+    Notify("+SpriteGroupManager");
+    particleSystemManager = new ParticleSystemManager(messageManager, fileManager, timerManager,
+                                                      shaderManager, spriteGroupManager);
+    Notify("+ParticleSystemManager");
 
     controls = new Controls_SDL(config, timerManager, messageManager, window);
     Notify("+Controls");
@@ -142,6 +155,9 @@ void Engine::TearDown() {
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
     Release(controls, "Controls");
+    Release(particleSystemManager, "ParticleSystemManager");
+    Release(spriteGroupManager, "SpriteGroupManager");
+    Release(modelManager, "ModelManager");
     Release(shaderManager, "ShaderManager");
     Release(lightManager, "LightManager");
     Release(cameraManager, "CameraManager");
@@ -164,8 +180,11 @@ void Engine::Update() {
 void Engine::Render() {
     renderSystem->Refresh();
     cameraManager->Update();
+    particleSystemManager->Update();
+    spriteGroupManager->Update();
     lightManager->Update();
     shaderManager->Update();
+    modelManager->Render();
     if (soundSystem) {
         soundSystem->Refresh();
     }
@@ -178,6 +197,10 @@ void Engine::EndFrame() {
     Render();
     if (renderSystem->IsReady()) {
         renderSystem->SwapBuffers();
+    }
+    // Deterministic unattended runs go as fast as they can.
+    if (parameters.fixedFrameTime <= 0.0f) {
+        frameLimiter.Wait(maxFramesPerSecond);
     }
     if (controls->WasKeyPressed("PRINTSCRN")) {
         config->SetReady("sc_take_screenshot", false);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/kernel/EngineParameters.h"
+#include "engine/kernel/FrameLimiter.h"
 
 namespace VarnelEngine {
 
@@ -17,6 +18,9 @@ class RenderSystem;
 class CameraManager;
 class LightManager;
 class ShaderManager;
+class ModelManager;
+class SpriteGroupManager;
+class ParticleSystemManager;
 class Controls;
 class SoundSystem;
 class SoundManager;
@@ -51,6 +55,9 @@ public:
     CameraManager* cameraManager = nullptr;
     LightManager* lightManager = nullptr;
     ShaderManager* shaderManager = nullptr;  // owns the texture manager
+    ModelManager* modelManager = nullptr;
+    SpriteGroupManager* spriteGroupManager = nullptr;
+    ParticleSystemManager* particleSystemManager = nullptr;
     Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
@@ -62,6 +69,9 @@ private:
     void TearDown();
     void BuildSound();
     static void Notify(std::string_view event);
+
+    int maxFramesPerSecond = 60;  // "v_max_fps": 0 = unlimited
+    FrameLimiter frameLimiter;
 };
 
 }  // namespace VarnelEngine

@@ -280,3 +280,39 @@ TEST_F(ModelManagerTest, RebuildsTheBoxFromTheVertices) {
     EXPECT_TRUE(m->box.worldMin.NearlyEquals({6, 0, -1}));
     EXPECT_TRUE(m->box.worldMax.NearlyEquals({12, 5, 3}));  // vertex 3 is not indexed
 }
+
+TEST_F(ModelManagerTest, ReplacingTheDescriptor) {
+    Model* m = w.models.CreateEmpty(ModelFlags::kStatic, 4, 6, nullptr, nullptr);
+    const unsigned users = w.shaders.GetUserCount();
+    ShaderDescriptor blended;
+    blended.flags = 1;
+    blended.srcBlend = kBlendSrcAlpha;
+    blended.dstBlend = kBlendInvSrcAlpha;
+    m->ReplaceShaderDescriptor(blended);
+    EXPECT_EQ(w.shaders.GetUserCount(), users);
+    EXPECT_EQ(m->shaderUser->flags, 1u);
+
+    // While the descriptor is kept, only a private copy changes.
+    m->keepDescriptor = true;
+    ShaderUser* user = m->shaderUser;
+    m->ReplaceShaderDescriptor(ShaderDescriptor());
+    EXPECT_EQ(m->shaderUser, user);
+    ASSERT_NE(m->privateDescriptor, nullptr);
+    EXPECT_EQ(m->privateDescriptor->flags, 0u);
+    Model* copy = w.models.Copy(*m, nullptr, 0);
+    EXPECT_TRUE(copy->keepDescriptor);
+    ASSERT_NE(copy->privateDescriptor, nullptr);
+}
+
+TEST_F(ModelManagerTest, RelativeCameraMovesTheCulledBox) {
+    Model* m = Place(w.models.CreateBox({-1, -1, -1}, {1, 1, 1}, nullptr, 0), -10);
+    w.models.GetModels().Add(m);
+    w.models.Render();
+    EXPECT_EQ(m->drawCount, 0u);  // behind the camera
+    Camera* camera = w.cameras.GetDefaultCamera();
+    camera->postTransform = Matrix4::Translation({0, 0, -20});
+    camera->relative = true;
+    w.models.Render();
+    EXPECT_EQ(m->drawCount, 12u);
+    EXPECT_EQ(w.renderSystem->GetWorld(), Matrix4::Translation({0, 0, -10}));
+}

@@ -207,3 +207,14 @@ TEST_F(ParticleSystemTest, PausedOrHiddenSystemsStandStill) {
     w.particles.Remove(s);
     EXPECT_EQ(w.particles.GetSystems().GetCount(), held - 1);
 }
+
+TEST_F(ParticleSystemTest, EmptyPoolDropsEverything) {
+    ParticleFields fields = Still();
+    fields.maxParticles = 0;
+    ParticleSystem* s = Running(fields, true);
+    Frames(30);
+    EXPECT_EQ(s->GetLiveCount(), 0u);
+    w.groups.Update();
+    w.models.Render();
+    EXPECT_EQ(s->GetModel()->drawCount, 0u);
+}
