@@ -5,8 +5,9 @@
 namespace Dewdrop {
 
 GUIGameLogicText& GUIGameLogicTextManager::Add(int points, float anchorX, float anchorY) {
-    texts.push_back(
-        std::make_unique<GUIGameLogicText>("+" + std::to_string(points), anchorX, anchorY));
+    std::string text = "+";
+    text += std::to_string(points);
+    texts.push_back(std::make_unique<GUIGameLogicText>(std::move(text), anchorX, anchorY));
     return *texts.back();
 }
 
