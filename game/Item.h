@@ -40,6 +40,9 @@ public:
     Motion GetMotion() const { return motion; }
     int GetClip() const { return clip; }
     bool IsClipPlaying() const { return playing; }
+    // Frames into the current clip; the drawn model derives its frames from it.
+    float GetClipClock() const { return clock; }
+    bool IsClipLooping() const { return looping; }
     // Settled: the idle clip is current, playing or finished.
     bool IsSettled() const { return clip == 3; }
     const Point& GetPosition() const { return position; }

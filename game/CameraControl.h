@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/BoundingBox.h"
+#include "engine/render/Vector3.h"
+#include "framework/GameCamera.h"
+
+namespace VarnelEngine {
+class Camera;
+class Config;
+class Controls;
+class FileManager;
+class MessageManager;
+class TimerManager;
+}  // namespace VarnelEngine
+
+namespace Dewdrop {
+
+// The five values of a level's camera file.
+struct CameraFileValues {
+    float h0 = 0.0f;  // height at tilt 0
+    float o0 = 0.0f;  // sideways offset at tilt 0
+    float h1 = 0.0f;  // height at tilt 1
+    float o1 = 0.0f;  // sideways offset at tilt 1
+    float d = 0.0f;   // distance factor
+};
+
+// Orbits the level camera around the board's centre: tilt between the top and the slanted
+// view, turning at the screen edges or with the right button, and the sweeps in and out.
+class CameraControl {
+public:
+    enum Mode : int { TopView = 0, Slanted = 1, FreeTilt = 2 };
+    static constexpr float kNearPlane = 50.0f;
+    static constexpr float kFarPlane = 2000.0f;
+
+    // config and controls may be null (tools, tests): mode 1, no input.
+    CameraControl(const VarnelEngine::BoundingBox& boardBounds, const CameraFileValues& values,
+                  VarnelEngine::Config* config, VarnelEngine::Controls* controls,
+                  VarnelEngine::Camera* camera, VarnelEngine::MessageManager* log,
+                  VarnelEngine::TimerManager* timers);
+    virtual ~CameraControl();
+
+    CameraControl(const CameraControl&) = delete;
+    CameraControl& operator=(const CameraControl&) = delete;
+
+    // "data\boards\" + cameraName + ".ini"; a file error is logged and gives zeros.
+    static CameraFileValues ReadCameraFile(VarnelEngine::FileManager& files,
+                                           const std::string& cameraName,
+                                           VarnelEngine::MessageManager* log);
+
+    // cursorGuiX: the GUI cursor's x in the 800-wide GUI space.
+    void Update(float dt, float cursorGuiX);
+    // 0 or 1; stores "g_camera_type".
+    void SetMode(int value);
+    void StartClosing();
+
+    int GetMode() const { return mode; }
+    float GetTilt() const { return tilt; }
+    float GetFreeTarget() const { return freeTarget; }
+    float GetStartYaw() const { return startYaw; }
+    float GetYaw() const { return yaw; }
+    float GetTutorialTurn() const { return tutorialTurn; }
+    void SetTutorialTurn(float value) { tutorialTurn = value; }
+    bool IsOpening() const { return opening; }
+    bool IsClosing() const { return closing; }
+    float GetSweepProgress() const { return progress; }
+    const VarnelEngine::Vector3& GetEye() const { return eye; }
+    const VarnelEngine::Vector3& GetTarget() const { return target; }
+    GameTools::GameCamera& GetGameCamera() { return *gameCamera; }
+
+private:
+    void StoreValue(const char* name, const std::string& text);
+    void Place(float shapedTilt, float extraYaw, float extraHeight, float extraDistance);
+
+    VarnelEngine::Vector3 centre;
+    CameraFileValues values;
+    VarnelEngine::Config* config;
+    VarnelEngine::Controls* controls;
+    std::unique_ptr<GameTools::GameCamera> gameCamera;
+    int mode = Slanted;
+    float tilt = 1.0f;
+    float freeTarget = 1.0f;
+    float startYaw = 0.0f;
+    float yaw = 0.0f;
+    float edgeSpeed = 0.0f;
+    float tutorialTurn = 0.0f;
+    bool opening = true;
+    bool closing = false;
+    float progress = 0.0f;
+    VarnelEngine::Vector3 eye;
+    VarnelEngine::Vector3 target;
+};
+
+}  // namespace Dewdrop

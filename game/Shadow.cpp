@@ -1,0 +1,82 @@
+#include "game/Shadow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/render/AnimationControl.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/Model.h"
+#include "engine/render/ShaderDescriptor.h"
+#include "game/Item.h"
+
+namespace Dewdrop {
+
+float Shadow::AlphaAt(float ownerZ, float planeHeight) {
+    const float value = 1.0f - (std::fabs(ownerZ - planeHeight) - 1.0f) / kFadeDistance;
+    return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+}
+
+void Shadow::Update(float planeHeight) {
+    if (!owner) {
+        lastOwner = nullptr;
+        visible = false;
+        ApplyToModel(false);
+        return;
+    }
+    const bool ownerChanged = owner != lastOwner;
+    if (ownerChanged) {
+        color = owner->GetColor();
+        lastOwner = owner;
+    }
+    clip = owner->GetClip();
+    playing = owner->IsClipPlaying();
+    const VarnelEngine::Vector3& at = owner->GetPosition();
+    position = {at.x, at.y, planeHeight};
+    turn = owner->GetHeading() + std::numbers::pi_v<float> / 2.0f;
+    alpha = AlphaAt(at.z, planeHeight);
+    visible = alpha >= 0.0001f && owner->IsVisible();
+    ApplyToModel(ownerChanged);
+}
+
+void Shadow::ApplyToModel(bool ownerChanged) {
+    if (!model) {
+        return;
+    }
+    model->SetActive(visible);
+    if (!visible) {
+        return;
+    }
+    if (ownerChanged) {
+        const int number = std::clamp(color, 0, 4);
+        model->ReplaceShaderDescriptor(VarnelEngine::ShaderDescriptor::MakeTextureDescriptor(
+            "game_objects\\shadow\\textures\\butterfly_shadow.jpg",
+            "game_objects\\shadow\\textures\\butterfly_shadow_" + std::to_string(number) +
+                "_alpha.jpg"));
+    }
+    model->world =
+        VarnelEngine::Matrix4::Translation(position) * VarnelEngine::Matrix4::RotationZ(turn);
+    if (model->animation && clip >= 0) {
+        // Flaps with the owner: the owner's clip clock, frames derived by the model.
+        VarnelEngine::AnimationControl& animation = *model->animation;
+        if (!animation.HasRange(clip)) {
+            static constexpr int kFirst[6] = {0, 10, 15, 25, 60, 70};
+            static constexpr int kLast[6] = {10, 15, 25, 60, 70, 75};
+            const int last = static_cast<int>(model->GetFrameCount()) - 1;
+            if (clip < 6) {
+                animation.AddRange(clip, std::min(kFirst[clip], last), std::min(kLast[clip], last));
+            }
+        }
+        animation.currentRange = clip;
+        animation.clock = owner->GetClipClock();
+        animation.looping = owner->IsClipLooping();
+        animation.playing = false;
+        animation.Update(0.0f);
+    }
+    if (model->privateDescriptor) {
+        model->privateDescriptor->colours[0].a = alpha;
+    }
+}
+
+}  // namespace Dewdrop
