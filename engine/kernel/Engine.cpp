@@ -5,6 +5,7 @@
 #include "engine/config/Config.h"
 #include "engine/config/Controls_SDL.h"
 #include "engine/files/FileManager.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
@@ -16,6 +17,7 @@
 #include "engine/render/ModelManager.h"
 #include "engine/render/ParticleSystemManager.h"
 #include "engine/render/RenderSystem_Null.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroupManager.h"
 #include "engine/render/gl/RenderSystem_GL.h"
@@ -127,10 +129,17 @@ void Engine::Build() {
                                                       shaderManager, spriteGroupManager);
     Notify("+ParticleSystemManager");
 
+    screenCapture = new ScreenCapture(messageManager, fileManager, config, window, renderSystem,
+                                      p.configFolder);
+    Notify("+ScreenCapture");
     controls = new Controls_SDL(config, timerManager, messageManager, window);
     Notify("+Controls");
 
     BuildSound();
+
+    guiManager = new GUIManager(cameraManager, messageManager, fileManager, window, timerManager,
+                                shaderManager, modelManager, controls, soundManager);
+    Notify("+GUIManager");
 
     SetRandomSeed(ClockSeed());
 }
@@ -152,9 +161,11 @@ void Engine::BuildSound() {
 }
 
 void Engine::TearDown() {
+    Release(guiManager, "GUIManager");
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
     Release(controls, "Controls");
+    Release(screenCapture, "ScreenCapture");
     Release(particleSystemManager, "ParticleSystemManager");
     Release(spriteGroupManager, "SpriteGroupManager");
     Release(modelManager, "ModelManager");
@@ -174,6 +185,7 @@ void Engine::Update() {
     timerManager->Update();
     window->Update();
     controls->Update();
+    guiManager->Update();
     messageManager->ClearFrameMessages();
 }
 
@@ -182,6 +194,7 @@ void Engine::Render() {
     cameraManager->Update();
     particleSystemManager->Update();
     spriteGroupManager->Update();
+    guiManager->Render();
     lightManager->Update();
     shaderManager->Update();
     modelManager->Render();
@@ -206,6 +219,7 @@ void Engine::EndFrame() {
         config->SetReady("sc_take_screenshot", false);
     }
     controls->EndFrame();
+    screenCapture->Update();
     config->EndFrame();
     if (IsQuitting()) {
         messageManager->Message("\nExiting...\n");

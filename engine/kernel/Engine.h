@@ -22,8 +22,10 @@ class ModelManager;
 class SpriteGroupManager;
 class ParticleSystemManager;
 class Controls;
+class ScreenCapture;
 class SoundSystem;
 class SoundManager;
+class GUIManager;
 
 // Owns every engine service, creates them in a fixed order and destroys them in reverse.
 // It has no loop of its own: the game object calls Update and EndFrame once per frame.
@@ -58,9 +60,11 @@ public:
     ModelManager* modelManager = nullptr;
     SpriteGroupManager* spriteGroupManager = nullptr;
     ParticleSystemManager* particleSystemManager = nullptr;
+    ScreenCapture* screenCapture = nullptr;
     Controls* controls = nullptr;
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
+    GUIManager* guiManager = nullptr;
     bool comInitialized = false;           // no COM on this platform
 
 private:

@@ -1,0 +1,503 @@
+// Layout tables of every menu screen, the in-game frame and the shared controls. Each
+// row: content name, role, rectangle in GUI units (800 x 600, origin bottom-left),
+// texture and frames. Frames and pictures are placed in absolute GUI coordinates;
+// controls are modelled in their own space and moved by placement min - control min.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "content/menus/MenuArt.h"
+#include "tools/contentlib/ContentRegistry.h"
+#include "tools/contentlib/ImageWriter.h"
+
+using namespace ContentTools;
+using namespace MenuArt;
+
+namespace {
+
+const std::string T = "ui\\menus\\textures\\";
+const Role A = Role::Area, P = Role::Picture, N = Role::Panel, S = Role::Sheet, B = Role::Bar;
+
+// Big window: frame 110..690 x 35..440, text area 200..600 x 110..385 (body offsets
+// and the absolute high-score / continue-game columns both land inside it).
+// Small window: frame 190..610 x 125..400, text area 210..590 x 195..380.
+const std::vector<Element> windows = {
+    {"models\\background\\text_area", A, {150, 470, 650, 502}},
+    {"models\\small_window\\window", N, {190, 125, 610, 400}, T + "panel.tga", 20, 1, 1, 28},
+    {"models\\small_window\\window_area", A, {210, 195, 590, 380}},
+    {"models\\small_window\\edit", P, {228, 300, 572, 336}, T + "edit.tga"},
+    {"models\\small_window\\button_0", A, {215, 138, 395, 178}},
+    {"models\\small_window\\button_1", A, {405, 138, 585, 178}},
+    {"models\\big_window\\window", N, {110, 35, 690, 440}, T + "panel.tga", 20, 1, 1, 32},
+    {"models\\big_window\\window_area", A, {200, 110, 600, 385}},
+    {"models\\big_window\\button_0", A, {310, 50, 490, 90}},
+    {"models\\big_window\\button_1", A, {498, 50, 678, 90}},
+    {"models\\big_window\\button_2", A, {122, 50, 302, 90}},
+    {"models\\main_menu\\window", N, {270, 40, 530, 440}, T + "panel.tga", 24, 1, 1, 30},
+    {"models\\main_menu\\window_area", A, {290, 60, 510, 420}},
+    {"models\\start_game\\window", N, {30, 25, 770, 455}, T + "map.jpg", 20},
+    {"models\\start_game\\window_area", A, {60, 95, 740, 430}},
+    {"models\\start_game\\button_0", A, {50, 38, 230, 78}},
+    {"models\\start_game\\button_1", A, {570, 38, 750, 78}},
+};
+
+// Options (big window): captions at area bottom + 243 / 192 / 142, fullscreen label at
+// (289, 196); the in-level menu: captions at 344 / 282, labels at (288, 206) / (288, 170).
+// Scroll placements receive the track's minimum (the arrows sit 28 units outside it).
+const std::vector<Element> options = {
+    {"models\\options\\fullscreen_check_box", A, {257, 190, 283, 216}},
+    {"models\\options\\resolution_button_left", A, {268, 213, 292, 237}},
+    {"models\\options\\resolution_button_right", A, {508, 213, 532, 237}},
+    {"models\\options\\resolution_text", N, {300, 210, 500, 240}, T + "plate.tga", 1, 1, 1, 10},
+    {"models\\options\\resolution_text_area", A, {310, 213, 490, 237}},
+    {"models\\options\\slider_music", A, {250, 320, 550, 340}},
+    {"models\\options\\slider_sound", A, {250, 270, 550, 290}},
+    {"models\\profiles\\button_0", A, {490, 330, 650, 366}},
+    {"models\\profiles\\button_1", A, {490, 285, 650, 321}},
+    {"models\\profiles\\button_2", A, {490, 240, 650, 276}},
+    {"models\\profiles\\button_3", A, {490, 180, 650, 216}},
+    {"models\\profiles\\scroll", A, {446, 216, 466, 354}},
+    {"models\\profiles\\text", N, {220, 190, 440, 380}, T + "plate.tga", 1, 1, 1, 12},
+    {"models\\game_logic_menu\\relax_check_box", A, {256, 164, 282, 190}},
+    {"models\\game_logic_menu\\fullscreen_check_box", A, {256, 200, 282, 226}},
+    {"models\\game_logic_menu\\slider_music", A, {250, 308, 550, 328}},
+    {"models\\game_logic_menu\\slider_sound", A, {250, 246, 550, 266}},
+};
+
+// Shared controls, each set in its own space: control, selection area, text area.
+const std::vector<Element> controls = {
+    {"models\\controls\\button_arrow_up", S, {0, 0, 24, 24}, T + "arrow_up.tga", 4, 2, 2},
+    {"models\\controls\\button_arrow_down", S, {0, 0, 24, 24}, T + "arrow_down.tga", 4, 2, 2},
+    {"models\\controls\\button_arrow_left", S, {0, 0, 24, 24}, T + "arrow_left.tga", 4, 2, 2},
+    {"models\\controls\\button_arrow_right", S, {0, 0, 24, 24}, T + "arrow_right.tga", 4, 2, 2},
+    {"models\\controls\\button_main_menu", S, {0, 0, 220, 40}, T + "button.tga", 4, 2, 2},
+    {"models\\controls\\button_main_menu_selection_area", A, {4, 3, 216, 37}},
+    {"models\\controls\\button_main_menu_text_area", A, {14, 6, 206, 34}},
+    {"models\\controls\\button_big", S, {0, 0, 180, 40}, T + "button.tga", 4, 2, 2},
+    {"models\\controls\\button_big_selection_area", A, {4, 3, 176, 37}},
+    {"models\\controls\\button_big_text_area", A, {12, 6, 168, 34}},
+    {"models\\controls\\button_small", S, {0, 0, 160, 36}, T + "button.tga", 4, 2, 2},
+    {"models\\controls\\button_small_selection_area", A, {4, 3, 156, 33}},
+    {"models\\controls\\button_small_text_area", A, {10, 5, 150, 31}},
+    {"models\\controls\\button_game_logic_mode", S, {0, 0, 70, 36}, T + "button.tga", 4, 2, 2},
+    {"models\\controls\\button_game_logic_mode_selection_area", A, {3, 3, 67, 33}},
+    {"models\\controls\\button_game_logic_mode_text_area", A, {6, 5, 64, 31}},
+    {"models\\controls\\button_game_logic_minimize",
+     S,
+     {0, 0, 28, 28},
+     T + "icon_minimize.tga",
+     4,
+     2,
+     2},
+    {"models\\controls\\button_game_logic_minimize_selection_area", A, {1, 1, 27, 27}},
+    {"models\\controls\\button_game_logic_minimize_text_area", A, {2, 2, 26, 26}},
+    {"models\\controls\\button_game_logic_maximize",
+     S,
+     {0, 0, 28, 28},
+     T + "icon_maximize.tga",
+     8,
+     4,
+     2},
+    {"models\\controls\\button_game_logic_maximize_selection_area", A, {1, 1, 27, 27}},
+    {"models\\controls\\button_game_logic_maximize_text_area", A, {2, 2, 26, 26}},
+    {"models\\controls\\button_game_logic_close", S, {0, 0, 28, 28}, T + "icon_close.tga", 4, 2, 2},
+    {"models\\controls\\button_game_logic_close_selection_area", A, {1, 1, 27, 27}},
+    {"models\\controls\\button_game_logic_close_text_area", A, {2, 2, 26, 26}},
+    {"models\\controls\\upgrade", S, {0, 0, 300, 180}, T + "stages.jpg", 16, 4, 4},
+    {"models\\controls\\check_box", S, {0, 0, 26, 26}, T + "check_box.tga", 8, 4, 2},
+    // Horizontal scroll scene: arrows outside a 300-unit track, thumb 24 x 24.
+    {"models\\controls\\scroll_h", S, {28, 2, 328, 22}, T + "track_h.tga", 3, 2, 2},
+    {"models\\controls\\scroll_h_toddler", S, {28, 0, 52, 24}, T + "thumb.tga", 4, 2, 2},
+    {"models\\controls\\scroll_h_toddler_min", A, {28, 0, 52, 24}},
+    {"models\\controls\\scroll_h_toddler_max", A, {304, 0, 328, 24}},
+    {"models\\controls\\scroll_h_button_increase", A, {332, 0, 356, 24}},
+    {"models\\controls\\scroll_h_button_decrease", A, {0, 0, 24, 24}},
+    // Vertical scroll scene: down arrow at the bottom, up arrow at the top.
+    {"models\\controls\\scroll_v", S, {2, 26, 22, 164}, T + "track_v.tga", 3, 2, 2},
+    {"models\\controls\\scroll_v_toddler", S, {0, 26, 24, 50}, T + "thumb.tga", 4, 2, 2},
+    {"models\\controls\\scroll_v_toddler_min", A, {0, 26, 24, 50}},
+    {"models\\controls\\scroll_v_toddler_max", A, {0, 140, 24, 164}},
+    {"models\\controls\\scroll_v_button_increase", A, {0, 166, 24, 190}},
+    {"models\\controls\\scroll_v_button_decrease", A, {0, 0, 24, 24}},
+};
+
+// The in-game frame: panels along the top, bars at the bottom right (the mana arc's
+// control point stays on screen), clickable controls within 8 < x < 792, the left
+// side left open for the guide character.
+const std::vector<Element> gameLogic = {
+    {"models\\game_logic\\background", N, {0, 0, 800, 600}, T + "vine_frame.tga", 1, 1, 1, 24},
+    {"models\\game_logic\\menu_button", A, {480, 546, 590, 582}},
+    {"models\\game_logic\\level_name_text_area", A, {150, 550, 212, 578}},
+    {"models\\game_logic\\level_name", N, {16, 542, 222, 586}, T + "plate.tga", 1, 1, 1, 12},
+    {"models\\game_logic\\level_name_title_text_area", A, {26, 550, 146, 578}},
+    {"models\\game_logic\\score_text_area", A, {350, 550, 462, 578}},
+    {"models\\game_logic\\score", N, {230, 542, 472, 586}, T + "plate.tga", 1, 1, 1, 12},
+    {"models\\game_logic\\score_title_text_area", A, {240, 550, 346, 578}},
+    {"models\\game_logic\\mode_button", A, {596, 546, 666, 582}},
+    {"models\\game_logic\\minimize_button", A, {676, 550, 704, 578}},
+    {"models\\game_logic\\maximize_window_button", A, {710, 550, 738, 578}},
+    {"models\\game_logic\\maximize_fullscreen_button", A, {710, 550, 738, 578}},
+    {"models\\game_logic\\close_button", A, {744, 550, 772, 578}},
+    {"models\\game_logic\\mana_background", N, {470, 16, 782, 58}, T + "plate.tga", 1, 1, 1, 12},
+    {"models\\game_logic\\mana", B, {480, 26, 772, 48}, T + "bar_mana.tga"},
+    {"models\\game_logic\\mana_text_area", A, {480, 26, 772, 48}},
+    {"models\\game_logic\\energy_background", N, {470, 64, 782, 106}, T + "plate.tga", 1, 1, 1, 12},
+    {"models\\game_logic\\energy", B, {480, 74, 772, 96}, T + "bar_energy.tga"},
+    {"models\\game_logic\\energy_text_area", A, {480, 74, 772, 96}},
+    // Level complete: frame shares its bottom with the big window so the button uses
+    // big slot 0; stage pictures above the stage bar, bonus text at (278, 154).
+    {"models\\level_complete\\frame", N, {150, 35, 650, 450}, T + "panel.tga", 20, 1, 1, 30},
+    {"models\\level_complete\\upgrade", A, {250, 250, 550, 430}},
+    {"models\\level_complete\\mana_background",
+     N,
+     {200, 190, 600, 234},
+     T + "plate.tga",
+     1,
+     1,
+     1,
+     12},
+    {"models\\level_complete\\mana", B, {210, 200, 590, 224}, T + "bar_mana.tga"},
+    {"models\\level_complete\\mana_text_area", A, {210, 200, 590, 224}},
+};
+
+// Icons drawn on a round wooden button: 0 minus, 1 full-screen square, 2 two windows, 3 cross.
+float IconShape(int icon, float x, float y) {
+    switch (icon) {
+        case 0:
+            return Painter::RoundedRect(x, y, 0.5f, 0.36f, 0.2f, 0.05f, 0.02f);
+        case 1:
+            return std::abs(Painter::RoundedRect(x, y, 0.5f, 0.5f, 0.2f, 0.17f, 0.02f)) - 0.04f;
+        case 2:
+            return std::min(
+                std::abs(Painter::RoundedRect(x, y, 0.44f, 0.44f, 0.14f, 0.12f, 0.02f)) - 0.035f,
+                std::abs(Painter::RoundedRect(x, y, 0.58f, 0.58f, 0.14f, 0.12f, 0.02f)) - 0.035f);
+        default: {
+            const float a = std::abs((x - 0.5f) + (y - 0.5f)) * 0.7071f - 0.045f;
+            const float b = std::abs((x - 0.5f) - (y - 0.5f)) * 0.7071f - 0.045f;
+            return std::max(std::min(a, b), Painter::Circle(x, y, 0.5f, 0.5f, 0.24f));
+        }
+    }
+}
+
+// A round button cell; state 0 normal, 1 hover, 2 pushed, 3 disabled.
+Image RoundCell(int state, const std::function<float(float, float)>& glyph) {
+    Image cell(64, 64, 4);
+    Painter::PaintSmooth(cell, [&](float u, float v) {
+        const float d = Painter::Circle(u, v, 0.5f, 0.5f, 0.46f);
+        Colour c = Palette::Moss.Lerp(LeafLight, state == 2 ? 1 - v : v);
+        if (state == 1)
+            c = c.Lerp(Palette::PaleGold, 0.3f);
+        if (state == 3)
+            c = Colour::Hex(0x59645B);
+        const float ring = Painter::Fill(std::abs(d + 0.04f) - 0.035f, 0.02f);
+        c = c.Lerp(state == 1 ? Palette::PaleGold : Palette::Bark, ring);
+        c = c.Lerp(state == 3 ? Colour::Hex(0xA0A8A0) : Palette::Cream,
+                   Painter::Fill(glyph(u, v), 0.02f));
+        c.a = Painter::Fill(d, 0.02f);
+        return c;
+    });
+    return cell;
+}
+
+Image RoundSheet(const std::function<float(float, float)>& glyph) {
+    std::vector<Image> cells;
+    for (int s = 0; s < 4; ++s)
+        cells.push_back(RoundCell(s, glyph));
+    return Image::SpriteSheet(cells, 2, 2);
+}
+
+float Triangle(float x, float y, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float px = (x - 0.5f) * c + (y - 0.5f) * s, py = -(x - 0.5f) * s + (y - 0.5f) * c;
+    // Points along +x after rotation.
+    return std::max({-px - 0.12f, (px * 0.5f + std::abs(py) * 0.866f) - 0.1f});
+}
+
+float Segment(float x, float y, float ax, float ay, float bx, float by) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+    return std::hypot(px - dx * h, py - dy * h);
+}
+
+Image CheckSheet() {
+    std::vector<Image> cells;
+    const int states[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 3}, {1, 3}};
+    for (const auto& st : states) {
+        const bool checked = st[0] != 0;
+        const int look = st[1];
+        Image cell(64, 64, 4);
+        Painter::PaintSmooth(cell, [=](float u, float v) {
+            const float d = Painter::RoundedRect(u, v, 0.5f, 0.5f, 0.44f, 0.44f, 0.12f);
+            Colour c = Palette::NightTeal.Lerp(Colour::Hex(0x24565C), v);
+            if (look == 2)
+                c = c.Scaled(0.7f);
+            const float ring = Painter::Fill(std::abs(d + 0.05f) - 0.05f, 0.02f);
+            Colour rim =
+                look == 1 ? Palette::PaleGold : Palette::Bark.Lerp(Colour::Hex(0x8A6444), v);
+            if (look == 3)
+                rim = Colour::Hex(0x6A6A6A);
+            c = c.Lerp(rim, ring);
+            if (checked) {
+                // A leaf-green tick of two strokes.
+                const float tick = std::min(Segment(u, v, 0.26f, 0.52f, 0.43f, 0.33f),
+                                            Segment(u, v, 0.43f, 0.33f, 0.76f, 0.72f)) -
+                                   0.07f;
+                c = c.Lerp(look == 3 ? Colour::Hex(0x9AA09A) : LeafLight,
+                           Painter::Fill(tick, 0.02f));
+            }
+            c.a = Painter::Fill(d, 0.02f);
+            return c;
+        });
+        cells.push_back(cell);
+    }
+    return Image::SpriteSheet(cells, 4, 2);
+}
+
+Image TrackSheet(bool vertical) {
+    std::vector<Image> cells;
+    for (int s = 0; s < 4; ++s) {
+        Image cell(vertical ? 32 : 256, vertical ? 256 : 32, 4);
+        const float aspect = vertical ? 1.f / 8 : 8.f;
+        Painter::PaintSmooth(cell, [=](float u, float v) {
+            const float x = vertical ? v : u, y = vertical ? u : v;
+            const float len = vertical ? 1 / aspect : aspect;
+            const float d =
+                Painter::RoundedRect(x * len, y, len / 2, 0.5f, len / 2 - 0.05f, 0.3f, 0.3f);
+            Colour c = Shadow.Lerp(Palette::NightTeal, y);
+            const float ring = Painter::Fill(std::abs(d) - 0.06f, 0.03f);
+            Colour rim =
+                s == 1 ? Palette::PaleGold : (s == 2 ? Colour::Hex(0x606860) : Palette::Bark);
+            c = c.Lerp(rim, ring);
+            c.a = Painter::Fill(d - 0.06f, 0.03f);
+            return c;
+        });
+        cells.push_back(cell);
+    }
+    return Image::SpriteSheet(cells, 2, 2);
+}
+
+Image BarPicture(const Colour& a, const Colour& b) {
+    Image img(256, 32, 4);
+    Painter::PaintSmooth(
+        img,
+        [=](float u, float v) {
+            Colour c = a.Lerp(b, u);
+            c = c.Lerp(Palette::Cream, 0.35f * Painter::SmoothStep(0.5f, 0.9f, v));
+            c = c.Scaled(0.75f + 0.25f * Painter::Fractal(u * 4, v, 8, 2, 5));
+            c.a = 1;
+            return c;
+        },
+        2);
+    return img;
+}
+
+Image EditPicture() {
+    Image img(256, 32, 4);
+    Painter::PaintSmooth(img, [](float u, float v) {
+        const float x = u * 8, y = v;
+        const float d = Painter::RoundedRect(x, y, 4, 0.5f, 3.94f, 0.44f, 0.2f);
+        Colour c = Shadow.Lerp(Palette::NightTeal, v);
+        c.a = 0.9f;
+        const float ring = Painter::Fill(std::abs(d + 0.04f) - 0.04f, 0.02f);
+        c = c.Lerp(Palette::PaleGold.Lerp(Palette::Bark, 0.4f), ring);
+        c.a = std::max(ring, 0.9f) * Painter::Fill(d, 0.02f);
+        return c;
+    });
+    return img;
+}
+
+// The frame around the board (and the menu background's frame): a carved bark band
+// with a gold inlay, the same all along each edge (edges are stretched), and leaf
+// clusters in the corners.
+Image VineFrame() {
+    Image img(256, 256, 4);
+    Painter::PaintSmooth(img, [](float u, float v) {
+        const float edge = std::min({u, v, 1 - u, 1 - v});
+        Colour c = Shadow.Lerp(Palette::Bark, Painter::SmoothStep(0.0f, 0.05f, edge));
+        c = c.Lerp(Palette::PaleGold,
+                   0.7f * Painter::Fill(std::abs(edge - 0.07f) - 0.006f, 0.004f));
+        float a = 1 - Painter::SmoothStep(0.075f, 0.095f, edge);
+        float leaves = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float cx = k % 2 ? 0.9f : 0.1f, cy = k / 2 ? 0.9f : 0.1f;
+            const float dx = k % 2 ? -1.f : 1.f, dy = k / 2 ? -1.f : 1.f;
+            leaves = std::max(
+                {leaves, Painter::Fill(Painter::Circle(u, v, cx, cy, 0.04f), 0.01f),
+                 Painter::Fill(Painter::Circle(u, v, cx + dx * 0.06f, cy - dy * 0.03f, 0.028f),
+                               0.01f),
+                 Painter::Fill(Painter::Circle(u, v, cx - dx * 0.03f, cy + dy * 0.06f, 0.028f),
+                               0.01f)});
+        }
+        c = c.Lerp(Palette::Moss.Lerp(LeafLight, v * 0.6f + 0.2f), leaves);
+        c.a = std::max(a, leaves);
+        return c;
+    });
+    return img;
+}
+
+// Stage pictures: two per stage, frame 2s = the place restored, 2s + 1 = before.
+Image StageSheet() {
+    std::vector<Image> cells;
+    for (int f = 0; f < 16; ++f) {
+        const int stage = f / 2;
+        const bool restored = f % 2 == 0;
+        Image cell(128, 128, 3);
+        Painter::Paint(cell, [=](float u, float v) {
+            const Colour sky =
+                restored ? Palette::DewBlue.Lerp(Palette::PaleGold, 0.3f + 0.1f * float(stage % 3))
+                         : Colour::Hex(0x56616A);
+            Colour c = sky.Lerp(Palette::Cream, Painter::SmoothStep(0.5f, 1.0f, v) * 0.4f);
+            const float hill = 0.35f + 0.12f * std::sin(u * 5 + float(stage)) +
+                               0.05f * Painter::Fractal(u, 0.3f, 8, 2, uint32_t(stage + 20));
+            const Colour ground =
+                restored ? Palette::Moss.Lerp(LeafLight, 0.3f) : Colour::Hex(0x4E4636);
+            if (v < hill)
+                c = ground.Scaled(0.7f + 0.3f * Painter::Fractal(u, v, 16, 3, uint32_t(stage)));
+            // One landmark per stage: tree, pond, lantern, bridge, flowers...
+            const float cx = 0.3f + 0.1f * float(stage % 4);
+            float mark = 1;
+            switch (stage % 5) {
+                case 0:
+                    mark =
+                        std::min(Painter::Circle(u, v, cx, hill + 0.25f, 0.14f),
+                                 Painter::RoundedRect(u, v, cx, hill + 0.06f, 0.025f, 0.1f, 0.01f));
+                    break;
+                case 1:
+                    mark = Painter::RoundedRect(u, v, 0.6f, hill - 0.12f, 0.22f, 0.05f, 0.05f);
+                    break;
+                case 2:
+                    mark = Painter::Circle(u, v, cx, hill + 0.15f, 0.06f);
+                    break;
+                case 3:
+                    mark = std::abs(Painter::Circle(u, v, 0.5f, hill - 0.2f, 0.25f)) - 0.025f;
+                    break;
+                default:
+                    mark = Painter::Circle(u, v, 0.7f, hill + 0.05f, 0.08f);
+                    break;
+            }
+            const Colour markColour = restored
+                                          ? (stage % 5 == 1 ? Palette::DewBlue : Palette::PaleGold)
+                                          : Colour::Hex(0x3A3530);
+            c = c.Lerp(markColour, Painter::Fill(mark, 0.01f));
+            return c;
+        });
+        cells.push_back(cell);
+    }
+    return Image::SpriteSheet(cells, 4, 4);
+}
+
+// The stage map: parchment of the hollow with woods, a stream and glades, inside a
+// carved frame (the marks are drawn on it by the map's own models).
+Image MapPicture() {
+    Image img(512, 256, 3);
+    Painter::Paint(img, [](float u, float v) {
+        const float x = u * 2, y = v;
+        const float edge = std::min({u * 2 * 0.86f, v, (1 - u) * 2 * 0.86f, 1 - v});
+        const float grain = Painter::Fractal(u, v, 16, 4, 31);
+        Colour c = Colour::Hex(0xD9CFA6).Lerp(Colour::Hex(0xBFB284), grain);
+        const float woods = Painter::Fractal(u, v, 6, 3, 33);
+        c = c.Lerp(Palette::Moss.Lerp(LeafLight, 0.3f),
+                   0.75f * Painter::SmoothStep(0.55f, 0.62f, woods));
+        const float stream =
+            std::abs(y - 0.45f - 0.18f * std::sin(x * 3.1f) - 0.05f * std::sin(x * 9)) - 0.02f;
+        c = c.Lerp(Palette::DewBlue.Lerp(Palette::SkyBlue, 0.4f), Painter::Fill(stream, 0.006f));
+        if (edge < 0.07f) {
+            const float bark = Painter::Fractal(u * 4, v * 4, 8, 2, 35);
+            c = Palette::Bark.Lerp(Colour::Hex(0x8A6444), bark).Scaled(0.6f + 5 * edge);
+            c = c.Lerp(Palette::PaleGold, Painter::Fill(std::abs(edge - 0.062f) - 0.003f, 0.002f));
+        }
+        return c;
+    });
+    return img;
+}
+
+Image PlatePicture() {
+    Image img(128, 128, 4);
+    Painter::PaintSmooth(img, [](float u, float v) {
+        const float d = Painter::RoundedRect(u, v, 0.5f, 0.5f, 0.48f, 0.48f, 0.09f);
+        Colour c = Palette::NightTeal.Lerp(Colour::Hex(0x1D4A50), v);
+        c.a = 0.86f;
+        const float ring = Painter::Fill(std::abs(d + 0.035f) - 0.035f, 0.01f);
+        c = c.Lerp(Palette::Bark.Lerp(Colour::Hex(0x8A6444), Painter::Fractal(u, v * 4, 8, 2, 4)),
+                   ring);
+        c = c.Lerp(Palette::PaleGold, 0.5f * Painter::Fill(std::abs(d + 0.075f) - 0.005f, 0.005f));
+        c.a = std::max(c.a, ring) * Painter::Fill(d, 0.01f);
+        return c;
+    });
+    return img;
+}
+
+}  // namespace
+
+CONTENT_GENERATOR(menus_layouts) {
+    auto& tree = ctx.tree;
+    AddTable(tree, windows);
+    AddTable(tree, options);
+    AddTable(tree, controls);
+    AddTable(tree, gameLogic);
+
+    // Main menu: seven buttons hang on two vines from the panel's top; each carrier's
+    // box minimum is the button's bottom-left corner in every frame, so the button
+    // slides down with its vines (42 frames per second, staggered by one frame per row).
+    for (int k = 0; k < 7; ++k) {
+        const float restY = 72 + 52 * float(k), x = 290;
+        const int delay = 6 - k;
+        const ModelData carrier = Mesh::Animate(22, 42, ModelFlags::GuiAnimated, [=](float t) {
+            const float local =
+                std::clamp((t * 21 - float(delay)) / (21 - float(delay) + 0.001f) * 1.0f, 0.f, 1.f);
+            const float y = 430 - 40 - (430 - 40 - restY) * Mesh::EaseInOut(local);
+            Mesh m = Mesh::Quad(x, y, x + 6, 436, 0, 0, 1, 1);
+            m.Append(Mesh::Quad(x + 214, y, x + 220, 436, 0, 0, 1, 1));
+            return m;
+        });
+        tree.AddModel("ui\\menus\\models\\main_menu\\button_" + std::to_string(k) + ".mlf", carrier,
+                      ShaderData::Texture(T + "vine.tga", "", true));
+    }
+
+    tree.Add(T + "panel.tga", ImageWriter::Tga(PanelPicture(256, true)));
+    tree.Add(T + "plate.tga", ImageWriter::Tga(PlatePicture()));
+    tree.Add(T + "button.tga", ImageWriter::Tga(PillSheet(256, 64)));
+    tree.Add(T + "edit.tga", ImageWriter::Tga(EditPicture()));
+    tree.Add(T + "check_box.tga", ImageWriter::Tga(CheckSheet()));
+    tree.Add(T + "track_h.tga", ImageWriter::Tga(TrackSheet(false)));
+    tree.Add(T + "track_v.tga", ImageWriter::Tga(TrackSheet(true)));
+    tree.Add(T + "thumb.tga", ImageWriter::Tga(RoundSheet([](float u, float v) {
+                 return Painter::Circle(u, v, 0.5f, 0.5f, 0.12f);
+             })));
+    const float pi = 3.14159265f;
+    const char* dirs[4] = {"right", "up", "left", "down"};
+    for (int i = 0; i < 4; ++i) {
+        tree.Add(T + "arrow_" + dirs[i] + ".tga",
+                 ImageWriter::Tga(RoundSheet(
+                     [=](float u, float v) { return Triangle(u, v, float(i) * pi / 2); })));
+    }
+    tree.Add(T + "icon_minimize.tga",
+             ImageWriter::Tga(RoundSheet([](float u, float v) { return IconShape(0, u, v); })));
+    tree.Add(T + "icon_close.tga",
+             ImageWriter::Tga(RoundSheet([](float u, float v) { return IconShape(3, u, v); })));
+    {
+        // Check-box layout: unchecked frames show "to full screen", checked "to window".
+        std::vector<Image> cells;
+        const int looks[8][2] = {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {1, 3}, {2, 3}};
+        for (const auto& l : looks) {
+            const int icon = l[0];
+            cells.push_back(
+                RoundCell(l[1], [=](float u, float v) { return IconShape(icon, u, v); }));
+        }
+        tree.Add(T + "icon_maximize.tga", ImageWriter::Tga(Image::SpriteSheet(cells, 4, 2)));
+    }
+    tree.Add(T + "bar_mana.tga", ImageWriter::Tga(BarPicture(Palette::SkyBlue, Palette::DewBlue)));
+    tree.Add(T + "bar_energy.tga", ImageWriter::Tga(BarPicture(Palette::Amber, Palette::PaleGold)));
+    tree.Add(T + "vine_frame.tga", ImageWriter::Tga(VineFrame()));
+    tree.Add(T + "stages.jpg", ImageWriter::Jpeg(StageSheet()));
+    tree.Add(T + "map.jpg", ImageWriter::Jpeg(MapPicture()));
+    {
+        Image vine(16, 64, 4);
+        Painter::PaintSmooth(vine, [](float u, float v) {
+            Colour c = Palette::Moss.Lerp(LeafLight, u);
+            c.a = Painter::Fill(std::abs(u - 0.5f - 0.15f * std::sin(v * 25)) - 0.25f, 0.08f);
+            return c;
+        });
+        tree.Add(T + "vine.tga", ImageWriter::Tga(vine));
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+
+struct SDL_Cursor;
+
+namespace VarnelEngine {
+class Config;
+class Controls;
+class FileManager;
+class GUICursor;
+class GUIManager;
+class MessageManager;
+class Window;
+}  // namespace VarnelEngine
+
+namespace GameFramework {
+
+// The game's mouse cursor: the drawn GUI cursor or the system cursor, chosen by
+// "ui_custom_cursor".
+class GUIGameCursorBase {
+public:
+    static constexpr const char* kSystemCursorPicture = "data\\ui\\cursors\\system_cursor.tga";
+
+    GUIGameCursorBase(VarnelEngine::MessageManager* log, VarnelEngine::Window* window,
+                      VarnelEngine::Config* config, VarnelEngine::GUIManager* guiManager,
+                      VarnelEngine::Controls* controls, VarnelEngine::FileManager* fileManager);
+    virtual ~GUIGameCursorBase();
+
+    GUIGameCursorBase(const GUIGameCursorBase&) = delete;
+    GUIGameCursorBase& operator=(const GUIGameCursorBase&) = delete;
+
+    // False when the cursor is hidden.
+    virtual bool Update();
+    virtual void Show(bool visible);
+
+    void AddCursor(VarnelEngine::GUICursor* cursor);
+    void SelectCursor(int id);
+
+    bool IsCustomActive() const { return customActive; }
+
+private:
+    struct CursorEntry {
+        SDL_Cursor* system = nullptr;
+        VarnelEngine::GUICursor* gui = nullptr;
+    };
+    SDL_Cursor* LoadSystemCursor();
+    void ShowSystemCursor(bool visible);
+
+    VarnelEngine::MessageManager* log;
+    VarnelEngine::Window* window;
+    VarnelEngine::Config* config;
+    VarnelEngine::GUIManager* guiManager;
+    VarnelEngine::Controls* controls;
+    VarnelEngine::FileManager* fileManager;
+    bool customCursor = true;
+    bool customActive = true;
+    std::map<int, CursorEntry> cursors;
+    CursorEntry* current = nullptr;
+};
+
+}  // namespace GameFramework
