@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIScreenWindowBase.h"
+#include "framework/GUILoadingWindowBase.h"
 
 namespace GameFramework {
 class GameDataBase;
@@ -9,13 +9,19 @@ class GameDataBase;
 namespace GameFramework {
 
 // Loads the shared game data after the logos; reports Done when loaded.
-class GUIGameLoadingWindowBase : public GUIScreenWindowBase {
+class GUIGameLoadingWindowBase : public GUILoadingWindowBase {
 public:
+    explicit GUIGameLoadingWindowBase(VarnelEngine::Engine* engine = nullptr)
+        : GUILoadingWindowBase(engine) {}
     ~GUIGameLoadingWindowBase() override;
 
     virtual void Show(GameDataBase* data) {
         this->data = data;
         shown = true;
+    }
+    void Hide() override {
+        GUILoadingWindowBase::Hide();
+        data = nullptr;
     }
     GameDataBase* GetData() const { return data; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/GUIScreenWindowBase.h"
+#include "framework/GUILoadingWindowBase.h"
 
 namespace GameFramework {
 class GameLogicDataBase;
@@ -9,13 +9,19 @@ class GameLogicDataBase;
 namespace GameFramework {
 
 // Loads one level's data; reports Done when loaded.
-class GUIGameLogicLoadingWindowBase : public GUIScreenWindowBase {
+class GUIGameLogicLoadingWindowBase : public GUILoadingWindowBase {
 public:
+    explicit GUIGameLogicLoadingWindowBase(VarnelEngine::Engine* engine = nullptr)
+        : GUILoadingWindowBase(engine) {}
     ~GUIGameLogicLoadingWindowBase() override;
 
     virtual void Show(GameLogicDataBase* data) {
         this->data = data;
         shown = true;
+    }
+    void Hide() override {
+        GUILoadingWindowBase::Hide();
+        data = nullptr;
     }
     GameLogicDataBase* GetData() const { return data; }
 

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "framework/DataKeeper.h"
+
 namespace GameFramework {
 
-// The assets every screen shares, loaded once after the logos. The loading machinery and
-// the assets themselves come with the derived holder.
-class GameDataBase {
+// The assets every screen shares, loaded once after the logos. The game's holder adds the
+// assets; this one has nothing to load.
+class GameDataBase : public DataKeeper {
 public:
-    GameDataBase() = default;
-    virtual ~GameDataBase() = default;
+    explicit GameDataBase(VarnelEngine::Engine* engine = nullptr) : DataKeeper(engine) {}
+    ~GameDataBase() override = default;
 
-    GameDataBase(const GameDataBase&) = delete;
-    GameDataBase& operator=(const GameDataBase&) = delete;
+    void Load() override {}
 };
 
 }  // namespace GameFramework

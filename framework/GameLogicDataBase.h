@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/DataKeeper.h"
+
 namespace GameFramework {
 
 struct StageRecordBase;
@@ -7,14 +9,14 @@ struct LevelRecordBase;
 
 // The data of one level (board, scenery), loaded before the level starts. The game keeps the
 // last two alive so the level just left is still loaded while the next one loads.
-class GameLogicDataBase {
+class GameLogicDataBase : public DataKeeper {
 public:
-    GameLogicDataBase(const StageRecordBase* stage, const LevelRecordBase* level)
-        : stage(stage), level(level) {}
-    virtual ~GameLogicDataBase() = default;
+    GameLogicDataBase(const StageRecordBase* stage, const LevelRecordBase* level,
+                      VarnelEngine::Engine* engine = nullptr)
+        : DataKeeper(engine), stage(stage), level(level) {}
+    ~GameLogicDataBase() override = default;
 
-    GameLogicDataBase(const GameLogicDataBase&) = delete;
-    GameLogicDataBase& operator=(const GameLogicDataBase&) = delete;
+    void Load() override {}
 
     const StageRecordBase* GetStage() const { return stage; }
     const LevelRecordBase* GetLevel() const { return level; }

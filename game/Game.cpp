@@ -2,6 +2,7 @@
 
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
+#include "engine/kernel/Engine.h"
 #include "engine/kernel/EngineParameters.h"
 #include "engine/kernel/MessageManager.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
@@ -34,9 +35,13 @@
 #include "framework/GameDataBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/SoundBank.h"
+#include "game/GameLogic.h"
+#include "game/GameLogicData.h"
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/screens/GUIGameLoadingWindow.h"
+#include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/PlaceholderWindow.h"
 
@@ -144,7 +149,9 @@ ProfileManagerBase* Game::CreateProfileManager() {
 }
 
 GameDataBase* Game::CreateGameData() {
-    return new GameDataBase();
+    // GameData ends the program without its background list, which the menu content does
+    // not carry yet; until then the shared data is the empty holder.
+    return new GameDataBase(engine);
 }
 
 // Until the real screens exist, placeholders keep the flow running: the logos and the game
@@ -156,10 +163,10 @@ GUILogosWindowBase* Game::CreateLogosWindow() {
     return new Placeholder<GUILogosWindowBase, true>();
 }
 GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
-    return new Placeholder<GUIGameLoadingWindowBase, true>();
+    return new GUIGameLoadingWindow(engine);
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
-    return new Placeholder<GUIGameLogicLoadingWindowBase, true>();
+    return new GUIGameLogicLoadingWindow(engine);
 }
 GUIWelcomeWindowBase* Game::CreateWelcomeWindow() {
     return new Placeholder<GUIWelcomeWindowBase>();
@@ -237,9 +244,23 @@ GUIRelaxWindowBase* Game::CreateRelaxWindow() {
     return new Placeholder<GUIRelaxWindowBase>();
 }
 
-GameLogicBase* Game::CreateGameLogic(const StageRecordBase*, const LevelRecordBase*, int) {
-    // The level's logic joins the flow when its data can be loaded.
-    return nullptr;
+GameLogicDataBase* Game::CreateGameLogicData(const StageRecordBase* stage,
+                                             const LevelRecordBase* level) {
+    return new GameLogicData(engine, stage, dynamic_cast<const LevelRecord*>(level));
+}
+
+GameLogicBase* Game::CreateGameLogic(const StageRecordBase* stage, const LevelRecordBase* level,
+                                     int carriedValue) {
+    // The level is built from the data the loading window has just loaded.
+    auto* data = dynamic_cast<GameLogicData*>(levelData);
+    const auto* record = dynamic_cast<const LevelRecord*>(level);
+    if (!data || !data->IsLoaded() || !record || data->GetLayout().cells.empty()) {
+        return nullptr;
+    }
+    Profile* profile = GetProfile();
+    return new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode, soundBank,
+                         nullptr, messageManager, CellBox{}, 5.0f, timerManager, engine->controls,
+                         stage, carriedValue);
 }
 
 Profile* Game::GetProfile() const {

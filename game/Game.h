@@ -50,6 +50,9 @@ public:
     GameFramework::GUIStageCompleteWindowBase* CreateStageCompleteWindow() override;
     GameFramework::GUIGameCompleteWindowBase* CreateGameCompleteWindow() override;
     GameFramework::GUIGameOverWindowBase* CreateGameOverWindow() override;
+    GameFramework::GameLogicDataBase* CreateGameLogicData(
+        const GameFramework::StageRecordBase* stage,
+        const GameFramework::LevelRecordBase* level) override;
     GameFramework::GameLogicBase* CreateGameLogic(const GameFramework::StageRecordBase* stage,
                                                   const GameFramework::LevelRecordBase* level,
                                                   int carriedValue) override;

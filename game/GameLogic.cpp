@@ -4,6 +4,8 @@
 
 #include "engine/config/Controls.h"
 #include "engine/kernel/Random.h"
+#include "engine/kernel/Timer.h"
+#include "engine/kernel/TimerManager.h"
 #include "framework/SoundBank.h"
 #include "game/PickingCamera.h"
 
@@ -81,8 +83,16 @@ void GameLogic::Relay::Praise(int praiseLevel) {
 GameLogic::GameLogic(const BoardLayout& layout, const LevelRecord& level, bool relaxMode,
                      GameFramework::SoundBank* soundBank, BoardEvents* companions,
                      VarnelEngine::MessageManager* log, const CellBox& cellBox,
-                     float butterflyHalfHeight)
-    : level(level), relaxMode(relaxMode), relay(soundBank, companions) {
+                     float butterflyHalfHeight, VarnelEngine::TimerManager* timerManager,
+                     VarnelEngine::Controls* controls, const GameFramework::StageRecordBase* stage,
+                     int carriedValue)
+    : GameLogicBase(log, timerManager, soundBank, stage, &level, carriedValue),
+      level(level),
+      relaxMode(relaxMode),
+      controls(controls),
+      relay(soundBank, companions) {
+    // The base keeps the record; the caller's may not outlive the level.
+    GameLogicBase::level = &this->level;
     const int points[7] = {10, 100, 200, 150, 250, 500, 1000};
     for (int id = 0; id < 7; ++id)
         scoreKeeper.RegisterEvent(id, points[id]);
@@ -91,6 +101,9 @@ GameLogic::GameLogic(const BoardLayout& layout, const LevelRecord& level, bool r
     board =
         std::make_unique<Board>(layout, level.colorCount, scoreKeeper, *bonusManager, *itemManager,
                                 &relay, relaxMode, level.energyFactor, log, cellBox);
+    if (levelTimer) {
+        levelTimer->SetPaused(false);
+    }
     idleTime = 0.0f;
 }
 
@@ -99,12 +112,6 @@ GameLogic::~GameLogic() {
     board.reset();
     itemManager.reset();
     bonusManager.reset();
-}
-
-void GameLogic::SetState(int value) {
-    if (value != state)
-        stateChanged = true;
-    state = value;
 }
 
 void GameLogic::SetGuiSize(float width, float height) {
@@ -147,6 +154,15 @@ int GameLogic::EnergyBonusAt(int scorePotential, float t, float r) {
         return 0;
     float share = std::min(0.35f * (t - 0.5f), r);
     return static_cast<int>(static_cast<float>(scorePotential) * share);
+}
+
+void GameLogic::Update() {
+    const float dt = timerManager ? timerManager->GetFrameTime() : 0.0f;
+    PlayerInput input;
+    if (controls) {
+        input = ReadInput(*controls, cursorX, cursorY);
+    }
+    Update(dt, input);
 }
 
 void GameLogic::Update(float dt, const PlayerInput& input) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/GameLogicBase.h"
 #include "framework/ScoreKeeper.h"
 #include "game/Board.h"
 #include "game/BoardEvents.h"
@@ -11,7 +12,8 @@
 
 namespace VarnelEngine {
 class Controls;
-}
+class TimerManager;
+}  // namespace VarnelEngine
 namespace GameFramework {
 class SoundBank;
 }
@@ -30,7 +32,8 @@ struct PlayerInput {
 };
 
 // One level being played: the board and its companions, idle tips and the end of the level.
-class GameLogic {
+// The flow of screens sees it through the base: state, score keeper, level timer.
+class GameLogic : public GameFramework::GameLogicBase {
 public:
     enum State : int { Playing = 0, Paused = 1, Complete = 2, Failed = 3 };
     static constexpr float kIdleTipSeconds = 14.0f;
@@ -40,22 +43,28 @@ public:
     GameLogic(const BoardLayout& layout, const LevelRecord& level, bool relaxMode,
               GameFramework::SoundBank* soundBank, BoardEvents* companions,
               VarnelEngine::MessageManager* log, const CellBox& cellBox = CellBox{},
-              float butterflyHalfHeight = 5.0f);
-    virtual ~GameLogic();
+              float butterflyHalfHeight = 5.0f, VarnelEngine::TimerManager* timerManager = nullptr,
+              VarnelEngine::Controls* controls = nullptr,
+              const GameFramework::StageRecordBase* stage = nullptr, int carriedValue = 3);
+    ~GameLogic() override;
 
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
 
+    // One frame in the running game: the timer manager's frame time and the player's hand
+    // from the controls at the last cursor position given.
+    void Update() override;
     virtual void Update(float dt, const PlayerInput& input);
+    // The GUI cursor position the next Update() picks with.
+    void SetCursor(float guiX, float guiY) {
+        cursorX = guiX;
+        cursorY = guiY;
+    }
     // The player's hand from the controls ("MOUSE1") and the GUI cursor position.
     static PlayerInput ReadInput(const VarnelEngine::Controls& controls, float cursorX,
                                  float cursorY);
     // The sound bank id of a board sound name, or -1.
     static int SoundId(const std::string& name);
-    virtual void SetState(int value);
-    int GetState() const { return state; }
-    bool IsStateChanged() const { return stateChanged; }
-    void ClearStateChanged() { stateChanged = false; }
 
     // The camera that turns the cursor into a view ray; without one nothing is hovered.
     void SetCamera(const PickingCamera* value) { camera = value; }
@@ -65,7 +74,6 @@ public:
 
     Board& GetBoard() { return *board; }
     const Board& GetBoard() const { return *board; }
-    GameFramework::ScoreKeeper& GetScoreKeeper() { return scoreKeeper; }
     const BonusManager& GetBonusManager() const { return *bonusManager; }
     const ItemManager& GetItemManager() const { return *itemManager; }
     const LevelRecord& GetLevel() const { return level; }
@@ -98,11 +106,11 @@ private:
 
     Cell* Pick(const PlayerInput& input) const;
 
-    GameFramework::ScoreKeeper scoreKeeper;
     LevelRecord level;
     bool relaxMode;
-    int state = Playing;
-    bool stateChanged = false;
+    VarnelEngine::Controls* controls;
+    float cursorX = 0.0f;
+    float cursorY = 0.0f;
     Relay relay;
     std::unique_ptr<BonusManager> bonusManager;
     std::unique_ptr<ItemManager> itemManager;

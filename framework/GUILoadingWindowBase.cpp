@@ -1,0 +1,94 @@
+#include "framework/GUILoadingWindowBase.h"
+
+#include <chrono>
+#include <exception>
+#include <system_error>
+
+#include "engine/kernel/Engine.h"
+#include "engine/kernel/MessageManager.h"
+#include "engine/kernel/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sound/SoundManager.h"
+#include "framework/DataKeeper.h"
+
+namespace GameFramework {
+
+GUILoadingWindowBase::GUILoadingWindowBase(VarnelEngine::Engine* engine) : engine(engine) {
+    if (engine) {
+        messageManager = engine->messageManager;
+        timerManager = engine->timerManager;
+        window = engine->window;
+        renderSystem = engine->renderSystem;
+        soundManager = engine->soundManager;
+    }
+}
+
+GUILoadingWindowBase::~GUILoadingWindowBase() = default;
+
+void GUILoadingWindowBase::Hide() {
+    GUIScreenWindowBase::Hide();
+    loadDone.store(false, std::memory_order_release);
+}
+
+std::thread GUILoadingWindowBase::CreateWorker(std::function<void()> routine) {
+    return std::thread(std::move(routine));
+}
+
+void GUILoadingWindowBase::WaitStep() {
+    // Events first, one at a time, until none is waiting.
+    while (window && window->ProcessOneEvent()) {
+    }
+    // A fullscreen window shows its last picture by itself; a windowed one is presented
+    // again so that it does not stay blank when uncovered.
+    if (window && renderSystem && !window->IsFullscreen()) {
+        renderSystem->SwapBuffers();
+    }
+    if (soundManager) {
+        soundManager->Update(false);
+    }
+}
+
+void GUILoadingWindowBase::RunLoading(DataKeeper* keeper) {
+    loadDone.store(false, std::memory_order_release);
+    if (!keeper) {
+        loadDone.store(true, std::memory_order_release);
+        return;
+    }
+
+    std::exception_ptr failure;
+    std::thread worker;
+    try {
+        worker = CreateWorker([this, keeper, &failure] {
+            try {
+                keeper->Start();
+            } catch (...) {
+                // Handed to the main thread: an exception leaving a thread would end the
+                // process without the orderly teardown.
+                failure = std::current_exception();
+            }
+            loadDone.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error& e) {
+        if (messageManager) {
+            messageManager->Warning(std::string("Loading without a thread: ") + e.what());
+        }
+        // The direct load: nothing to wait for afterwards.
+        keeper->Start();
+        loadDone.store(true, std::memory_order_release);
+        return;
+    }
+
+    for (;;) {
+        WaitStep();
+        if (loadDone.load(std::memory_order_acquire)) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+}  // namespace GameFramework

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/kernel/Engine.h"
+#include "engine/kernel/Error.h"
+#include "engine/render/ShaderManager.h"
+#include "game/GameData.h"
+#include "game/screens/GUIGameLoadingWindow.h"
+
+using namespace Dewdrop;
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 (std::string("dewdrop_game_data_") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data" / "ui" / "menus" / "background");
+        VarnelEngine::EngineParameters p;
+        p.applicationName = "Dewdrop Test";
+        p.version = 100;
+        p.logEnabled = false;
+        p.logFolder = folder.string();
+        p.configFolder = folder.string();
+        p.saveConfigOnExit = false;
+        p.dataFolderName = "Data";
+        p.installPath = folder.string();
+        p.headless = true;
+        engine = std::make_unique<VarnelEngine::Engine>(p);
+    }
+    void TearDown() override {
+        engine.reset();
+        fs::remove_all(folder);
+    }
+    void WriteList(const std::string& text) {
+        std::ofstream(folder / "Data" / "ui" / "menus" / "background" / "background.ini") << text;
+    }
+
+    fs::path folder;
+    std::unique_ptr<VarnelEngine::Engine> engine;
+};
+
+}  // namespace
+
+TEST_F(GameDataTest, EveryAssetLoadsEvenWithoutContentAndIsReleased) {
+    WriteList("0\n");
+    const unsigned usersBefore = engine->shaderManager->GetUserCount();
+    {
+        GameData data(engine.get());
+        GUIGameLoadingWindow window(engine.get());
+        window.Show(&data);
+        window.Update();
+        EXPECT_EQ(window.GetResult(), GameFramework::WindowResult::Done);
+        ASSERT_TRUE(data.IsLoaded());
+        EXPECT_TRUE(data.backgroundModels.empty());
+        // Missing files give the managers' defaults, never holes.
+        EXPECT_NE(data.characterModel, nullptr);
+        EXPECT_NE(data.characterShader, nullptr);
+        EXPECT_NE(data.cellShaders[5], nullptr);
+        EXPECT_EQ(data.butterflyShaders.size(), 5u);
+        EXPECT_NE(data.guiParticles[4], nullptr);
+        EXPECT_EQ(data.menuModels.size(), GameData::MenuModelList().size());
+        ASSERT_EQ(GameData::MenuModelList().size(), 109u);
+        EXPECT_EQ(GameData::MenuModelList()[103].name, "models\\game_logic\\energy_text_area.mlf");
+        EXPECT_EQ(data.GetMenuModel("models\\game_logic\\energy_text_area.mlf"),
+                  data.menuModels[103]);
+        EXPECT_EQ(data.GetMenuModel("models\\nothing.mlf"), nullptr);
+        EXPECT_EQ(data.GetModels().size(), 5u + 6u + 6u + 1u + 1u + 3u + data.menuModels.size());
+        EXPECT_EQ(data.GetShaders().size(), 17u);
+        EXPECT_EQ(data.GetParticleSystems().size(), 9u);
+        EXPECT_GE(engine->shaderManager->GetUserCount(), usersBefore + 17u);
+
+        window.ClearResult();
+        window.Update();
+        EXPECT_EQ(window.GetResult(), GameFramework::WindowResult::None);
+    }
+    EXPECT_EQ(engine->shaderManager->GetUserCount(), usersBefore);
+}
+
+TEST_F(GameDataTest, DecorationEntriesConsumeTheirNumbers) {
+    WriteList("3\nhill 0 0\nvine 1 2\nmeadow 0 1\n");
+    GameData data(engine.get());
+    data.LoadBackgroundList();
+    EXPECT_EQ(data.backgroundModels.size(), 2u);
+    EXPECT_EQ(data.backgroundEntries, (std::vector<int>{0, 2}));
+    EXPECT_EQ(data.backgroundFromStage, (std::vector<int>{0, 1}));
+}
+
+TEST_F(GameDataTest, AMissingBackgroundListIsFatal) {
+    GameData data(engine.get());
+    GUIGameLoadingWindow window(engine.get());
+    window.Show(&data);
+    EXPECT_THROW(window.Update(), VarnelEngine::FatalError);
+}
