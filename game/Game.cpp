@@ -35,6 +35,7 @@
 #include "framework/GameDataBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/SoundBank.h"
+#include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
 #include "game/LevelManager.h"
@@ -149,9 +150,7 @@ ProfileManagerBase* Game::CreateProfileManager() {
 }
 
 GameDataBase* Game::CreateGameData() {
-    // GameData ends the program without its background list, which the menu content does
-    // not carry yet; until then the shared data is the empty holder.
-    return new GameDataBase(engine);
+    return new GameData(engine);
 }
 
 // Until the real screens exist, placeholders keep the flow running: the logos and the game

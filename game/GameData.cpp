@@ -174,10 +174,13 @@ void GameData::LoadBackgroundList() {
                                           " in \"" + path + "\" file");
         }
         for (int i = 0; i < count; ++i) {
+            // The name is the first non-empty word: line ends read as empty words.
             std::string name;
-            if (!file->ReadString(name, true)) {
-                throw VarnelEngine::FileError("Unexpected end of \"" + path + "\" file");
-            }
+            do {
+                if (!file->ReadString(name, true)) {
+                    throw VarnelEngine::FileError("Unexpected end of \"" + path + "\" file");
+                }
+            } while (name.empty());
             const int decoration = file->ReadInt();
             const int fromStage = file->ReadInt();
             if (decoration != 0) {

@@ -65,7 +65,7 @@ public:
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
     GUIManager* guiManager = nullptr;
-    bool comInitialized = false;           // no COM on this platform
+    bool comInitialized = false;  // no COM on this platform
 
 private:
     void Render();

@@ -85,12 +85,16 @@ TEST_F(GameDataTest, EveryAssetLoadsEvenWithoutContentAndIsReleased) {
 }
 
 TEST_F(GameDataTest, DecorationEntriesConsumeTheirNumbers) {
-    WriteList("3\nhill 0 0\nvine 1 2\nmeadow 0 1\n");
-    GameData data(engine.get());
-    data.LoadBackgroundList();
-    EXPECT_EQ(data.backgroundModels.size(), 2u);
-    EXPECT_EQ(data.backgroundEntries, (std::vector<int>{0, 2}));
-    EXPECT_EQ(data.backgroundFromStage, (std::vector<int>{0, 1}));
+    // The content tools write CR LF line ends.
+    for (const char* list :
+         {"3\nhill 0 0\nvine 1 2\nmeadow 0 1\n", "3\r\nhill 0 0\r\nvine 1 2\r\nmeadow 0 1\r\n"}) {
+        WriteList(list);
+        GameData data(engine.get());
+        data.LoadBackgroundList();
+        EXPECT_EQ(data.backgroundModels.size(), 2u);
+        EXPECT_EQ(data.backgroundEntries, (std::vector<int>{0, 2}));
+        EXPECT_EQ(data.backgroundFromStage, (std::vector<int>{0, 1}));
+    }
 }
 
 TEST_F(GameDataTest, AMissingBackgroundListIsFatal) {
