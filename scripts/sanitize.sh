@@ -22,6 +22,13 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$here/scripts/sanitizer-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# SDL unloads the GL library at exit, and leaks inside an unloaded library cannot be named in a
+# suppression; preloading Mesa keeps it mapped so its frames carry its name.
+lib=/usr/lib/x86_64-linux-gnu
+if [ -e "$lib/libGLX_mesa.so.0" ] && [ -e "$lib/dri/swrast_dri.so" ]; then
+  export LD_PRELOAD="$lib/libGLX_mesa.so.0 $lib/dri/swrast_dri.so${LD_PRELOAD:+ $LD_PRELOAD}"
+  ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
 
 status=0
 # End-to-end runs and the content generator's check need the programs left out above.
