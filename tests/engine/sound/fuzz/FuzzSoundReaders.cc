@@ -1,4 +1,4 @@
-// libFuzzer entry for the sound file readers; built by this folder's CMakeLists.txt with
+// libFuzzer entry for the sound file readers; built by fuzz/CMakeLists.txt with
 // SOUND_FUZZ_OGG defined for the Ogg reader, the WAV reader otherwise.
 #include "tests/engine/sound/fuzz/SoundReaderFuzzBody.h"
 
