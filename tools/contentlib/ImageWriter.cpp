@@ -74,7 +74,7 @@ std::vector<uint8_t> ImageWriter::Tga(const Image& img) {
     out.U8(0);                            // no ID field
     out.U8(0);                            // no colour map
     out.U8(img.Channels() == 1 ? 3 : 2);  // grey or true colour, uncompressed
-    for (int i = 0; i < 5; ++i) {         // colour-map specification
+    for (int i = 0; i < 5; ++i) {         // colour-map fields
         out.U8(0);
     }
     out.U16(0);
