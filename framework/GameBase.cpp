@@ -6,6 +6,8 @@
 
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
@@ -13,8 +15,10 @@
 #include "engine/kernel/Timer.h"
 #include "engine/kernel/TimerManager.h"
 #include "engine/kernel/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundManager.h"
+#include "framework/FontTableLoader.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
 #include "framework/GUIExitWindowBase.h"
@@ -177,6 +181,9 @@ void GameBase::Init() {
     RegisterVariables();
     LoadFonts();
     LoadTexts();
+    // The GUI works on an 800 x 600 virtual screen.
+    engine->guiManager->GetCamera()->width = 800.0f;
+    engine->guiManager->GetCamera()->height = 600.0f;
 
     soundBank = new SoundBank(config, soundManager, timerManager,
                               static_cast<float>(GetDefaultMusicVolume()),
@@ -210,8 +217,19 @@ void GameBase::RegisterVariables() {
 }
 
 // Fonts, texts and the console arrive with the GUI toolkit.
-void GameBase::LoadFonts() {}
-void GameBase::LoadTexts() {}
+void GameBase::LoadFonts() {
+    consoleFont = FontTableLoader(messageManager, fileManager, engine->guiManager->GetFontManager())
+                      .Load(languageManager->GetCode());
+}
+
+void GameBase::LoadTexts() {
+    LoadTextFile("common");
+}
+
+void GameBase::LoadTextFile(const std::string& name) {
+    engine->guiManager->GetTextManager()->LoadFile(FileManager::MakeDataPath(
+        "ui\\texts\\" + languageManager->GetCode() + "\\" + name + ".ini"));
+}
 void GameBase::CreateConsole() {}
 void GameBase::LoadSounds() {}
 

@@ -93,6 +93,8 @@ public:
     virtual void RegisterVariables();
     virtual void LoadFonts();
     virtual void LoadTexts();
+    // "ui\texts\" + language folder + "\" + name + ".ini" into the GUI's text manager.
+    void LoadTextFile(const std::string& name);
     virtual void CreateConsole();
     virtual void LoadSounds();
     virtual void CreateWindows();
@@ -240,6 +242,7 @@ protected:
     VarnelEngine::SoundManager* soundManager = nullptr;
 
     bool statisticsShown = false;
+    int consoleFont = 0;
     LanguageManager* languageManager = nullptr;
     SoundBank* soundBank = nullptr;
     GameDataBase* gameData = nullptr;

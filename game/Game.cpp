@@ -149,6 +149,38 @@ ProfileManagerBase* Game::CreateProfileManager() {
     return new ProfileManager(soundBank, messageManager, userFolder);
 }
 
+void Game::LoadTexts() {
+    GameBase::LoadTexts();
+    for (const char* name : {"character",
+                             "continue_game_logic",
+                             "delete_profile",
+                             "exit",
+                             "game_complete",
+                             "game_logic",
+                             "game_logic_exit",
+                             "game_logic_menu",
+                             "game_logic_pause",
+                             "game_over",
+                             "help",
+                             "high_scores",
+                             "introduction",
+                             "level_complete",
+                             "loading",
+                             "main_menu",
+                             "new_profile",
+                             "options",
+                             "profile_name_conflict",
+                             "profiles",
+                             "relax",
+                             "rename_profile",
+                             "stage_complete",
+                             "start_game",
+                             "statistics",
+                             "welcome"}) {
+        LoadTextFile(name);
+    }
+}
+
 GameDataBase* Game::CreateGameData() {
     return new GameData(engine);
 }

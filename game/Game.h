@@ -20,6 +20,7 @@ public:
 
     void FillEngineParameters(VarnelEngine::EngineParameters& parameters) override;
     void RegisterVariables() override;
+    void LoadTexts() override;
     void LoadSounds() override;
     void CreateWindows() override;
     GameFramework::LevelManagerBase* CreateLevelManager() override;

@@ -5,7 +5,7 @@ game="$1"
 user="$(mktemp -d)"
 trap 'rm -rf "$user"' EXIT
 
-SDL_VIDEODRIVER=dummy timeout -k 5 120 "$game" --frames 3 --seed 7 --fixed-frame-time 0.02 \
+SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null timeout -k 5 120 "$game" --frames 3 --seed 7 --fixed-frame-time 0.02 \
   --windowed --user-folder "$user"
 log="$user/Legend of Dewdrop Hollow.html"
 test -f "$log" || { echo "no log written"; exit 1; }
@@ -13,6 +13,12 @@ head -c 60 "$log" | grep -q '^<HTML><HEAD><TITLE>Legend of Dewdrop Hollow Log</T
   { echo "log header malformed"; exit 1; }
 grep -q 'Exiting...' "$log" || { echo "no Exiting line"; exit 1; }
 tail -c 40 "$log" | grep -q '</BODY></HTML>$' || { echo "log footer missing"; exit 1; }
+# With the real content a normal start logs no error: every font, text and asset was found.
+if grep -o 'Error: [^!]*!' "$log"; then
+  echo "errors in the log"
+  exit 1
+fi
+grep -q 'Game data loaded in' "$log" || { echo "shared data not loaded"; exit 1; }
 
 # An unknown option is refused with status 2 and a usage line.
 set +e
