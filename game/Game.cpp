@@ -479,6 +479,10 @@ void Game::OnLevelWon() {
 
 void Game::StepBackOneLevel() {
     GameBase::StepBackOneLevel();
+    // The level is gone without an end screen to bring the menu background back.
+    if (backgroundWindow) {
+        backgroundWindow->ShowBackground();
+    }
     if (startGameLogicWindow) {
         startGameLogicWindow->Show(7);
     }
