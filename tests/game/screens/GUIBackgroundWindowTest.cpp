@@ -272,5 +272,20 @@ TEST_F(GUIBackgroundWindowTest, LogosAreDoneAtOnceWithoutThePublisherPicture) {
     EXPECT_EQ(logos.GetPicture(), nullptr);
 }
 
+TEST_F(GUIBackgroundWindowTest, ThePublisherPictureIsHeldThenFadedOut) {
+    WriteData("ui/menus/textures/publisher_logo_big.jpg", "not really a picture");
+    GUILogosWindow logos(engine.get());
+    logos.Show();
+    ASSERT_NE(logos.GetPicture(), nullptr);
+    int frames = 0;
+    while (logos.GetResult() != GameFramework::WindowResult::Done && frames < 1000) {
+        Frame([&] { logos.Update(); });
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 125, 1);  // 1.5 s held and 1 s of fading, in frames of 0.02 s
+    logos.Hide();
+    EXPECT_EQ(logos.GetPicture(), nullptr);
+}
+
 }  // namespace
 }  // namespace Dewdrop
