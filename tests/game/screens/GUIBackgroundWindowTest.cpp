@@ -14,7 +14,10 @@
 #include "game/LevelManager.h"
 #include "game/ProfileManager.h"
 #include "game/screens/GUIBackgroundWindow.h"
+#include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameOverWindow.h"
 #include "game/screens/GUILogosWindow.h"
+#include "game/screens/GUIMenuWindowManager.h"
 #include "tests/game/screens/MenuTestSupport.h"
 
 namespace Dewdrop {
@@ -250,6 +253,49 @@ TEST_F(GUIBackgroundWindowTest, ANewStageIsRevealedOnceTheBackgroundIsBack) {
     }
     EXPECT_FALSE(background->IsRevealPending());
     EXPECT_EQ(ShownStages(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(GUIBackgroundWindowTest, WindowsOverTheLevelShareTheTitlePanelOneAfterAnother) {
+    Build();
+    RunToIdle();
+    GUIMenuWindowManager slot(background.get());
+    slot.slotFree = true;
+    VarnelEngine::GUIWindow* menuRoot = background->GetMenuRoot();
+    GUIGameLogicPauseWindow pause(menuRoot, engine.get(), nullptr, nullptr, &slot);
+    GUIGameOverWindow over(menuRoot, engine.get(), nullptr, nullptr, &slot);
+    auto frame = [&] {
+        background->Update();
+        pause.Update();
+        over.Update();
+    };
+    background->HideBackground();  // the level starts
+    Frames(30, frame);
+
+    for (int round = 0; round < 2; ++round) {
+        pause.Show();
+        Frames(10, frame);
+        EXPECT_EQ(background->GetState(), 8) << round;
+        EXPECT_TRUE(pause.IsFrameVisible()) << round;
+        pause.Hide();  // back to the level
+        Frames(40, frame);
+        EXPECT_FALSE(pause.IsFrameVisible()) << round;
+        EXPECT_FALSE(background->IsTitlePanelVisible()) << round;
+        EXPECT_TRUE(slot.slotFree) << round;
+    }
+
+    over.Show();
+    Frames(10, frame);
+    ASSERT_TRUE(over.IsFrameVisible());
+    Click(over.GetContinueButton());
+    Frame(frame);
+    Release(over.GetContinueButton());
+    int frames = 1;
+    while (over.GetResult() != GameFramework::WindowResult::Done && frames < 100) {
+        Frame(frame);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 26, 1);  // the half-second fade of the background
+    EXPECT_TRUE(background->GetDecorations()[0]->IsEffectivelyVisible());
 }
 
 TEST_F(GUIBackgroundWindowTest, MissingListsAreLoggedAndTheBackgroundStillRuns) {
