@@ -34,6 +34,7 @@
 #include "framework/GUIWelcomeWindowBase.h"
 #include "framework/GameDataBase.h"
 #include "framework/GameLogicBase.h"
+#include "framework/LanguageManager.h"
 #include "framework/SoundBank.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
@@ -41,9 +42,22 @@
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/screens/GUIBackgroundWindow.h"
+#include "game/screens/GUIDeleteProfileWindow.h"
+#include "game/screens/GUIExitWindow.h"
 #include "game/screens/GUIGameLoadingWindow.h"
+#include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
+#include "game/screens/GUIGameLogicMenuExitWindow.h"
+#include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameOverWindow.h"
+#include "game/screens/GUILogosWindow.h"
+#include "game/screens/GUIMenuWindowManager.h"
+#include "game/screens/GUINewProfileWindow.h"
+#include "game/screens/GUIProfileNameConflictWindow.h"
+#include "game/screens/GUIRenameProfileWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
+#include "game/screens/GUIWelcomeWindow.h"
 #include "game/screens/PlaceholderWindow.h"
 
 namespace Dewdrop {
@@ -68,6 +82,10 @@ Game::~Game() {
     introductionWindow = nullptr;
     delete upgradeWindow;
     upgradeWindow = nullptr;
+    delete menuWindowManager;
+    menuWindowManager = nullptr;
+    delete backgroundWindow;
+    backgroundWindow = nullptr;
 }
 
 void Game::FillEngineParameters(VarnelEngine::EngineParameters& parameters) {
@@ -191,19 +209,29 @@ template <typename Base, bool reportsDone = false>
 using Placeholder = PlaceholderWindow<Base, reportsDone>;
 
 GUILogosWindowBase* Game::CreateLogosWindow() {
-    return new Placeholder<GUILogosWindowBase, true>();
+    return new GUILogosWindow(engine);
 }
 GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
-    return new GUIGameLoadingWindow(engine);
+    // The background comes first: it shows "LOADING" while the loading window loads.
+    std::string language = languageManager && languageManager->GetCurrentLanguage()
+                               ? languageManager->GetCode()
+                               : std::string("en");
+    backgroundWindow =
+        new GUIBackgroundWindow(language, soundBank, engine, dynamic_cast<GameData*>(gameData),
+                                profileManager, levelManager);
+    auto* window = new GUIGameLoadingWindow(engine);
+    window->SetBackground(backgroundWindow);
+    return window;
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
     return new GUIGameLogicLoadingWindow(engine);
 }
 GUIWelcomeWindowBase* Game::CreateWelcomeWindow() {
-    return new Placeholder<GUIWelcomeWindowBase>();
+    return new GUIWelcomeWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                profileManager);
 }
 GUIExitWindowBase* Game::CreateExitWindow() {
-    return new Placeholder<GUIExitWindowBase>();
+    return new GUIExitWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIMainMenuWindowBase* Game::CreateMainMenuWindow() {
     return new Placeholder<GUIMainMenuWindowBase>();
@@ -212,16 +240,20 @@ GUIProfilesWindowBase* Game::CreateProfilesWindow() {
     return new Placeholder<GUIProfilesWindowBase>();
 }
 GUINewProfileWindowBase* Game::CreateNewProfileWindow() {
-    return new Placeholder<GUINewProfileWindowBase>();
+    return new GUINewProfileWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                   profileManager);
 }
 GUIRenameProfileWindowBase* Game::CreateRenameProfileWindow() {
-    return new Placeholder<GUIRenameProfileWindowBase>();
+    return new GUIRenameProfileWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                      menuWindowManager, profileManager);
 }
 GUIDeleteProfileWindowBase* Game::CreateDeleteProfileWindow() {
-    return new Placeholder<GUIDeleteProfileWindowBase>();
+    return new GUIDeleteProfileWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                      menuWindowManager, profileManager);
 }
 GUIProfileNameConflictWindowBase* Game::CreateProfileNameConflictWindow() {
-    return new Placeholder<GUIProfileNameConflictWindowBase>();
+    return new GUIProfileNameConflictWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                            menuWindowManager);
 }
 GUIStartGameLogicWindowBase* Game::CreateStartGameLogicWindow() {
     return new Placeholder<GUIStartGameLogicWindowBase>();
@@ -242,16 +274,19 @@ GUIGameLogicWindowBase* Game::CreateGameLogicWindow() {
     return new Placeholder<GUIGameLogicWindowBase>();
 }
 GUIGameLogicPauseWindowBase* Game::CreateGameLogicPauseWindow() {
-    return new Placeholder<GUIGameLogicPauseWindowBase>();
+    return new GUIGameLogicPauseWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                       menuWindowManager);
 }
 GUIGameLogicMenuWindowBase* Game::CreateGameLogicMenuWindow() {
     return new Placeholder<GUIGameLogicMenuWindowBase>();
 }
 GUIGameLogicMenuExitWindowBase* Game::CreateGameLogicMenuExitWindow() {
-    return new Placeholder<GUIGameLogicMenuExitWindowBase>();
+    return new GUIGameLogicMenuExitWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                          menuWindowManager);
 }
 GUIGameLogicGameExitWindowBase* Game::CreateGameLogicGameExitWindow() {
-    return new Placeholder<GUIGameLogicGameExitWindowBase>();
+    return new GUIGameLogicGameExitWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                          menuWindowManager);
 }
 GUILevelCompleteWindowBase* Game::CreateLevelCompleteWindow() {
     return new Placeholder<GUILevelCompleteWindowBase>();
@@ -263,7 +298,7 @@ GUIGameCompleteWindowBase* Game::CreateGameCompleteWindow() {
     return new Placeholder<GUIGameCompleteWindowBase>();
 }
 GUIGameOverWindowBase* Game::CreateGameOverWindow() {
-    return new Placeholder<GUIGameOverWindowBase>();
+    return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
     return new Placeholder<GUIUpgradeWindowBase>();
@@ -299,6 +334,9 @@ Profile* Game::GetProfile() const {
 }
 
 void Game::CreateWindows() {
+    if (!menuWindowManager) {
+        menuWindowManager = new GUIMenuWindowManager(backgroundWindow);
+    }
     upgradeWindow = CreateUpgradeWindow();
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
@@ -323,10 +361,48 @@ std::vector<GUIScreenWindowBase*> Game::Windows() const {
     return windows;
 }
 
+VarnelEngine::GUIWindow* Game::MenuRoot() const {
+    return backgroundWindow ? backgroundWindow->GetMenuRoot() : nullptr;
+}
+
+const GameData* Game::MenuModels() const {
+    return dynamic_cast<const GameData*>(gameData);
+}
+
+void Game::UpdateWindows() {
+    UpdateBackground();
+    GameBase::UpdateWindows();
+}
+
+void Game::UpdateBackground() {
+    if (!backgroundWindow) {
+        return;
+    }
+    backgroundWindow->Update();
+    // Once, when the background is idle after loading, the menus may start to appear.
+    if (!menuSlotGiven && menuWindowManager && backgroundWindow->GetState() == 4) {
+        menuWindowManager->slotFree = true;
+        backgroundWindow->idleAcknowledged = true;
+        menuSlotGiven = true;
+    }
+}
+
+void Game::HandleProfilesWindowResult() {
+    bool toMenu = PassResult(profilesWindow) == R::ToMainMenu;
+    GameBase::HandleProfilesWindowResult();
+    // The scenery follows the progress of the profile now chosen.
+    if (toMenu && backgroundWindow) {
+        backgroundWindow->UpdateStage();
+    }
+}
+
 void Game::HandleLogosWindowResult() {
     bool done = PassResult(logosWindow) == R::Done;
     GameBase::HandleLogosWindowResult();
     if (done) {
+        if (backgroundWindow) {
+            backgroundWindow->active = true;
+        }
         PlayMusic(0, 0.5f, 0);
     }
 }
@@ -335,6 +411,10 @@ void Game::HandleGameLogicLoadingWindowResult() {
     bool done = PassResult(gameLogicLoadingWindow) == R::Done;
     GameBase::HandleGameLogicLoadingWindowResult();
     if (done) {
+        // The level replaces the menu background.
+        if (backgroundWindow) {
+            backgroundWindow->HideBackground();
+        }
         // Successive levels alternate the two game tracks.
         StopAllMusic(1.0f);
         PlayMusic(1, 0.5f, 1 + musicToggle);

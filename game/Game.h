@@ -2,6 +2,10 @@
 
 #include "framework/GameBase.h"
 
+namespace VarnelEngine {
+class GUIWindow;
+}  // namespace VarnelEngine
+
 namespace GameFramework {
 class GUIUpgradeWindowBase;
 class GUIIntroductionWindowBase;
@@ -10,6 +14,9 @@ class GUIRelaxWindowBase;
 
 namespace Dewdrop {
 
+class GameData;
+class GUIBackgroundWindow;
+class GUIMenuWindowManager;
 class Profile;
 
 class Game : public GameFramework::GameBase {
@@ -61,7 +68,9 @@ public:
     double GetDefaultSoundVolume() const override { return 0.48; }
     void HandleWindowResults() override;
 
+    void UpdateWindows() override;
     void HandleLogosWindowResult() override;
+    void HandleProfilesWindowResult() override;
     void HandleGameLogicLoadingWindowResult() override;
     void HandleMainMenuWindowResult() override;
     void HandleStartGameLogicWindowResult() override;
@@ -80,6 +89,10 @@ public:
     // "audio\" + folder + "\" + name + ".wav" when that file exists, else ".ogg".
     std::string GetSoundPath(const std::string& folder, const std::string& name) const;
     Profile* GetProfile() const;
+    // The menu background (parent of every menu window, through its menu root) and the slot
+    // that lets one menu window appear at a time.
+    GUIBackgroundWindow* GetBackgroundWindow() const { return backgroundWindow; }
+    GUIMenuWindowManager* GetMenuWindowManager() const { return menuWindowManager; }
     int GetMusicToggle() const { return musicToggle; }
 
 protected:
@@ -93,12 +106,21 @@ protected:
     Game(const std::string& title, const std::string& maker,
          const GameFramework::LaunchOptions& options, NoInit);
 
+    // The menu background's frame: it runs once the logos are done and hands the menu slot
+    // out once it is idle after loading.
+    void UpdateBackground();
+    VarnelEngine::GUIWindow* MenuRoot() const;
+    const GameData* MenuModels() const;
+
     int cameraType = 1;
     float cameraValue = 1.0f;
     GameFramework::GUIUpgradeWindowBase* upgradeWindow = nullptr;
     GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
     GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;
     int musicToggle = 0;
+    GUIBackgroundWindow* backgroundWindow = nullptr;
+    GUIMenuWindowManager* menuWindowManager = nullptr;
+    bool menuSlotGiven = false;
 };
 
 }  // namespace Dewdrop

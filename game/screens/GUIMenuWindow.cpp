@@ -328,8 +328,9 @@ GUIControl* GUIMenuWindow::CreateNameEditBox() {
         }
     }
     const Model& edit = MenuModel("small_window\\edit.mlf");
+    // The model's box is also where the typed text goes.
     return AddControl(std::make_unique<GUIControl>(guiManager, GUIControl::NameEditBox, edit, edit,
-                                                   nullptr, nullptr, GetFrameWindow(), nullptr,
+                                                   nullptr, &edit, GetFrameWindow(), nullptr,
                                                    std::max(maxWidth, 1.0f)));
 }
 
