@@ -51,12 +51,15 @@
 #include "game/screens/GUIGameLogicMenuExitWindow.h"
 #include "game/screens/GUIGameLogicPauseWindow.h"
 #include "game/screens/GUIGameOverWindow.h"
+#include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUILogosWindow.h"
 #include "game/screens/GUIMenuWindowManager.h"
 #include "game/screens/GUINewProfileWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
+#include "game/screens/GUIStartGameLogicWindow.h"
+#include "game/screens/GUIUpgradeWindow.h"
 #include "game/screens/GUIWelcomeWindow.h"
 #include "game/screens/PlaceholderWindow.h"
 
@@ -256,7 +259,8 @@ GUIProfileNameConflictWindowBase* Game::CreateProfileNameConflictWindow() {
                                             menuWindowManager);
 }
 GUIStartGameLogicWindowBase* Game::CreateStartGameLogicWindow() {
-    return new Placeholder<GUIStartGameLogicWindowBase>();
+    return new GUIStartGameLogicWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                       menuWindowManager, profileManager);
 }
 GUIContinueGameLogicWindowBase* Game::CreateContinueGameLogicWindow() {
     return new Placeholder<GUIContinueGameLogicWindowBase>();
@@ -289,7 +293,15 @@ GUIGameLogicGameExitWindowBase* Game::CreateGameLogicGameExitWindow() {
                                           menuWindowManager);
 }
 GUILevelCompleteWindowBase* Game::CreateLevelCompleteWindow() {
-    return new Placeholder<GUILevelCompleteWindowBase>();
+    auto* window =
+        new GUILevelCompleteWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                   profileManager, dynamic_cast<const LevelManager*>(levelManager));
+    window->onStageReveal = [this] {
+        if (backgroundWindow) {
+            backgroundWindow->StartReveal();
+        }
+    };
+    return window;
 }
 GUIStageCompleteWindowBase* Game::CreateStageCompleteWindow() {
     return new GUIStageCompleteWindow();
@@ -301,7 +313,7 @@ GUIGameOverWindowBase* Game::CreateGameOverWindow() {
     return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
-    return new Placeholder<GUIUpgradeWindowBase>();
+    return new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
     return new Placeholder<GUIIntroductionWindowBase>();
@@ -472,7 +484,14 @@ void Game::OnLevelWon() {
     if (levelCompleteWindow) {
         LevelPosition p = GameLogicPosition();
         Profile* profile = GetProfile();
-        levelCompleteWindow->SetLevel(p.stage, p.level, 0, profile && profile->relaxMode);
+        const auto* logic = dynamic_cast<const GameLogic*>(gameLogic);
+        levelCompleteWindow->SetLevel(p.stage, p.level,
+                                      logic ? logic->GetBoard().GetScorePotential() : 0,
+                                      profile && profile->relaxMode);
+        if (auto* window = dynamic_cast<GUILevelCompleteWindow*>(levelCompleteWindow); window) {
+            // What the energy bar showed at the end, unless the level screen answers itself.
+            window->SetEnergyShare(logic ? logic->GetEnergyFraction() : 0.0f);
+        }
     }
     GameBase::OnLevelWon();
 }
