@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/GameBase.h"
 
 namespace GameFramework {
@@ -10,6 +12,9 @@ class GUIRelaxWindowBase;
 
 namespace Dewdrop {
 
+class AutoPlayDriver;
+class GUIGameCursor;
+class GUIGameLogicWindow;
 class Profile;
 
 class Game : public GameFramework::GameBase {
@@ -60,6 +65,9 @@ public:
     double GetDefaultMusicVolume() const override { return 0.37; }
     double GetDefaultSoundVolume() const override { return 0.48; }
     void HandleWindowResults() override;
+    void Frame() override;
+    void CreateCursor() override;
+    void HandleGameLoadingWindowResult() override;
 
     void HandleLogosWindowResult() override;
     void HandleGameLogicLoadingWindowResult() override;
@@ -80,9 +88,15 @@ public:
     // "audio\" + folder + "\" + name + ".wav" when that file exists, else ".ogg".
     std::string GetSoundPath(const std::string& folder, const std::string& name) const;
     Profile* GetProfile() const;
+    GUIGameCursor* GetCursor() const { return cursor; }
+    // The level window when it is the game's own (not a test's stand-in).
+    GUIGameLogicWindow* GetLevelWindow() const;
+    const AutoPlayDriver* GetAutoPlayDriver() const { return autoPlay.get(); }
     int GetMusicToggle() const { return musicToggle; }
 
 protected:
+    void ShowCursor(bool show) override;
+    void UpdateCursor() override;
     std::vector<GameFramework::GUIScreenWindowBase*> Windows() const override;
     // The game's own windows; the tests put theirs in place through these.
     virtual GameFramework::GUIUpgradeWindowBase* CreateUpgradeWindow();
@@ -99,6 +113,8 @@ protected:
     GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
     GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;
     int musicToggle = 0;
+    GUIGameCursor* cursor = nullptr;
+    std::unique_ptr<AutoPlayDriver> autoPlay;
 };
 
 }  // namespace Dewdrop
