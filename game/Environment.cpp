@@ -85,6 +85,7 @@ Environment::Environment(const Board& board, const std::string& environmentName,
     for (std::size_t j = 0; j < entries.size(); ++j) {
         Model* model = models.Load(DecorModelName(environmentName, entries[j].name), nullptr, 0);
         ApplyDecorFlags(*model, entries[j], j);
+        model->SetActive(true);
         decor.push_back(model);
     }
 
@@ -103,6 +104,7 @@ Environment::Environment(const Board& board, const std::vector<EnvironmentModel>
         EnvironmentEntry entry{source.name, source.lit, source.backdrop, source.randomStart};
         Model* model = models.Copy(*source.model, nullptr, 0);
         ApplyDecorFlags(*model, entry, j);
+        model->SetActive(true);
         decor.push_back(model);
     }
     PlaceLight(board);
@@ -116,6 +118,7 @@ void Environment::PlaceBorders(const Board& board) {
             }
             Model* piece = models.Load(BorderModelName(direction), nullptr, 0);
             piece->world = VarnelEngine::Matrix4::Translation(cell->GetCentre());
+            piece->SetActive(true);
             borders.push_back(piece);
         }
     }

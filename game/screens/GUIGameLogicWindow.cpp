@@ -99,6 +99,19 @@ GUIControl* GUIGameLogicWindow::AddControl(int kind, const std::string& placemen
     return made;
 }
 
+GUIWindow* GUIGameLogicWindow::AddBar(const std::string& name) {
+    // A bar's two frames are its full and its empty look, never an appear animation, so it
+    // is a plain window rather than a control.
+    Model* model = MenuModel(name);
+    if (!model) {
+        return nullptr;
+    }
+    GUIWindow* w =
+        engine->guiManager->CreateWindow(WINDOW_LAYER_MIDDLE, {0, 0}, {1, 1}, *model, nullptr);
+    textWindows.push_back(w);
+    return w;
+}
+
 GUIWindow* GUIGameLogicWindow::AddTextWindow(const std::string& area) {
     Model* model = MenuModel(std::string(kModels) + area);
     if (!model) {
@@ -134,10 +147,10 @@ void GUIGameLogicWindow::BuildFrame() {
     }
     manaBackground = AddControl(GUIControl::Picture, m + "mana_background.mlf",
                                 m + "mana_background.mlf", "", "");
-    manaModel = AddControl(GUIControl::Picture, m + "mana.mlf", m + "mana.mlf", "", "");
+    manaModel = AddBar(m + "mana.mlf");
     energyBackground = AddControl(GUIControl::Picture, m + "energy_background.mlf",
                                   m + "energy_background.mlf", "", "");
-    energyModel = AddControl(GUIControl::Picture, m + "energy.mlf", m + "energy.mlf", "", "");
+    energyModel = AddBar(m + "energy.mlf");
     auto button = [&](const char* placement, const char* control, int kind = GUIControl::Button) {
         const std::string stem = c + control;
         return AddControl(kind, m + placement, stem + ".mlf", stem + "_selection_area.mlf",
@@ -184,9 +197,8 @@ void GUIGameLogicWindow::Prepare(const GameLogicData* data,
 }
 
 void GUIGameLogicWindow::DestroyLevelView() {
-    if (level) {
-        level->SetCamera(nullptr);
-    }
+    // The view never reads the level while it is torn down: Show may come after the old
+    // level was deleted.
     butterflyEffects.reset();
     scene.reset();
     environment.reset();
@@ -236,6 +248,11 @@ void GUIGameLogicWindow::Show(GameFramework::GameLogicBase* logic) {
 }
 
 void GUIGameLogicWindow::Hide() {
+    // The flow hides the window before it deletes the level, which must not keep picking
+    // through a camera that is going away.
+    if (level) {
+        level->SetCamera(nullptr);
+    }
     GUIGameLogicWindowBase::Hide();
     DestroyLevelView();
     if (barEffect) {
@@ -354,13 +371,12 @@ void GUIGameLogicWindow::UpdateFade(float dt) {
         control->Update();
     }
     const bool visible = fade > 0.0f;
-    for (GUIControl* bar : {energyBackground, energyModel}) {
-        if (bar && !energyShown) {
-            bar->GetMainWindow()->SetVisible(false);
-        }
+    if (energyBackground && !energyShown) {
+        energyBackground->GetMainWindow()->SetVisible(false);
     }
     for (GUIWindow* w : textWindows) {
-        w->SetVisible(visible && (energyShown || w != energyText));
+        w->SetVisible(visible && (energyShown || (w != energyText && w != energyModel)));
+        w->SetColour(Color(1, 1, 1, fade));
     }
     if (layer) {
         layer->SetVisible(visible || shown);
@@ -384,8 +400,8 @@ GuiPoint GUIGameLogicWindow::ManaBarEnd() const {
     return {lo.x + (hi.x - lo.x) * manaBar.GetValue(), (lo.y + hi.y) / 2.0f};
 }
 
-void GUIGameLogicWindow::SetBarCut(GUIControl* bar, float cut) {
-    Model* model = bar ? bar->GetMainWindow()->GetModel() : nullptr;
+void GUIGameLogicWindow::SetBarCut(GUIWindow* bar, float cut) {
+    Model* model = bar ? bar->GetModel() : nullptr;
     if (!model || !model->animation) {
         return;
     }

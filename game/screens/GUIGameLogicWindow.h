@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,11 @@ public:
 
     // Another listener of the level's events (the guide character); may be null.
     void SetCompanion(BoardEvents* value) { companion = value; }
+    // Called every frame while a level is shown, after the frame and the level view and
+    // before the level's own update (the guide character and the tutorial).
+    void SetCompanionUpdate(std::function<void(float dt)> value) {
+        companionUpdate = std::move(value);
+    }
 
     // BoardEvents: the level reports through the window.
     void PlaySound(const std::string& name) override;
@@ -108,7 +114,11 @@ public:
 protected:
     // Per frame while a level is shown, after the frame and before the level's own update:
     // the place for the guide character and the tutorial.
-    virtual void UpdateCompanions(float dt) { (void)dt; }
+    virtual void UpdateCompanions(float dt) {
+        if (companionUpdate) {
+            companionUpdate(dt);
+        }
+    }
 
 private:
     struct ManaEffect {
@@ -131,7 +141,8 @@ private:
     GUIControl* AddControl(int kind, const std::string& placement, const std::string& control,
                            const std::string& selectionArea, const std::string& textArea);
     VarnelEngine::GUIWindow* AddTextWindow(const std::string& area);
-    void SetBarCut(GUIControl* bar, float cut);
+    VarnelEngine::GUIWindow* AddBar(const std::string& name);
+    void SetBarCut(VarnelEngine::GUIWindow* bar, float cut);
     bool Clicked(GUIControl* control) const;
 
     VarnelEngine::Engine* engine;
@@ -141,6 +152,7 @@ private:
     const GameFramework::ProfileBase* profile = nullptr;
     GameLogic* level = nullptr;
     BoardEvents* companion = nullptr;
+    std::function<void(float)> companionUpdate;
 
     // The level view, built by Show and dropped by Hide.
     std::unique_ptr<CameraControl> cameraControl;
@@ -161,9 +173,9 @@ private:
     GUIControl* fullscreenToggle = nullptr;
     GUIControl* closeButton = nullptr;
     GUIControl* manaBackground = nullptr;
-    GUIControl* manaModel = nullptr;
+    VarnelEngine::GUIWindow* manaModel = nullptr;
     GUIControl* energyBackground = nullptr;
-    GUIControl* energyModel = nullptr;
+    VarnelEngine::GUIWindow* energyModel = nullptr;
     std::vector<GUIControl*> plates;
     VarnelEngine::GUIWindow* levelTitle = nullptr;
     VarnelEngine::GUIWindow* levelValue = nullptr;
