@@ -2,9 +2,12 @@
 
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/EngineParameters.h"
 #include "engine/kernel/MessageManager.h"
+#include "engine/kernel/TimerManager.h"
+#include "engine/render/Model.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
 #include "framework/GUIExitWindowBase.h"
@@ -36,6 +39,7 @@
 #include "framework/GameLogicBase.h"
 #include "framework/LanguageManager.h"
 #include "framework/SoundBank.h"
+#include "game/AutoPlayDriver.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
@@ -45,6 +49,7 @@
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
+#include "game/screens/GUIGameCursor.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
@@ -57,6 +62,7 @@
 #include "game/screens/GUINewProfileWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
@@ -79,6 +85,9 @@ Game::Game(const std::string& title, const std::string& maker, const LaunchOptio
     : GameBase(title, maker, options) {}
 
 Game::~Game() {
+    autoPlay.reset();
+    delete cursor;
+    cursor = nullptr;
     delete relaxWindow;
     relaxWindow = nullptr;
     delete introductionWindow;
@@ -275,7 +284,11 @@ GUIHelpWindowBase* Game::CreateHelpWindow() {
     return new Placeholder<GUIHelpWindowBase>();
 }
 GUIGameLogicWindowBase* Game::CreateGameLogicWindow() {
-    return new Placeholder<GUIGameLogicWindowBase>();
+    return new GUIGameLogicWindow(engine, dynamic_cast<GameData*>(gameData));
+}
+
+GUIGameLogicWindow* Game::GetLevelWindow() const {
+    return dynamic_cast<GUIGameLogicWindow*>(gameLogicWindow);
 }
 GUIGameLogicPauseWindowBase* Game::CreateGameLogicPauseWindow() {
     return new GUIGameLogicPauseWindow(MenuRoot(), engine, soundBank, MenuModels(),
@@ -336,13 +349,93 @@ GameLogicBase* Game::CreateGameLogic(const StageRecordBase* stage, const LevelRe
         return nullptr;
     }
     Profile* profile = GetProfile();
-    return new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode, soundBank,
-                         nullptr, messageManager, CellBox{}, 5.0f, timerManager, engine->controls,
-                         stage, carriedValue);
+    // Picking boxes and resting points follow the real cell and butterfly models.
+    CellBox cellBox;
+    float butterflyHalfHeight = 5.0f;
+    if (auto* shared = dynamic_cast<GameData*>(gameData)) {
+        if (const VarnelEngine::Model* cellModel = shared->cellModels[1]) {
+            const VarnelEngine::BoundingBox& box = cellModel->box;
+            cellBox.centre = (box.localMin + box.localMax) * 0.5f;
+            cellBox.halfSize = (box.localMax - box.localMin) * 0.5f;
+        }
+        if (const VarnelEngine::Model* butterfly = shared->butterflyModel) {
+            butterflyHalfHeight = (butterfly->box.localMax.z - butterfly->box.localMin.z) * 0.5f;
+        }
+    }
+    GUIGameLogicWindow* view = GetLevelWindow();
+    if (view) {
+        view->Prepare(data, profile);
+    }
+    return new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode, soundBank, view,
+                         messageManager, cellBox, butterflyHalfHeight, timerManager,
+                         engine->controls, stage, carriedValue);
 }
 
 Profile* Game::GetProfile() const {
     return static_cast<Profile*>(GetCurrentProfile());
+}
+
+void Game::CreateCursor() {
+    cursor = new GUIGameCursor(messageManager, window, config, engine->guiManager, engine->controls,
+                               fileManager, engine->particleSystemManager);
+    if (options.autoplay) {
+        autoPlay = std::make_unique<AutoPlayDriver>(window, engine->guiManager);
+    }
+}
+
+void Game::ShowCursor(bool show) {
+    if (cursor) {
+        cursor->Show(show);
+    }
+}
+
+void Game::UpdateCursor() {
+    if (cursor) {
+        cursor->Update();
+    }
+}
+
+void Game::Frame() {
+    if (autoPlay) {
+        autoPlay->BeforeFrame(GetLevelWindow(), timerManager->GetFrameTime());
+    }
+    // The frame about to run is number frameCount + 1; its picture is captured at its end.
+    if (options.screenshotEvery && (frameCount + 1) % *options.screenshotEvery == 0) {
+        config->Execute("sc_take_screenshot");
+    }
+    GameBase::Frame();
+}
+
+void Game::HandleGameLoadingWindowResult() {
+    const bool done = PassResult(gameLoadingWindow) == R::Done;
+    GameBase::HandleGameLoadingWindowResult();
+    if (!done || !options.startLevel || !profileManager || !levelManager) {
+        return;
+    }
+    // Test hook: straight into the level with a fresh profile, past every menu.
+    const LevelPosition p{options.startLevel->stage, options.startLevel->level};
+    if (!levelManager->GetLevelRecordBase(p.stage, p.level)) {
+        messageManager->Error("No level " + std::to_string(p.stage + 1) + "-" +
+                              std::to_string(p.level + 1) + " to start");
+        return;
+    }
+    GameFramework::ProfileBase* profile = profileManager->CreateProfile(u"Player");
+    profileManager->SetCurrentProfile(profile);
+    if (auto* own = dynamic_cast<Profile*>(profile)) {
+        own->introductionPending = false;
+    }
+    profile->currentStage = p.stage;
+    profile->currentLevel = p.level;
+    profile->Save();
+    for (GUIScreenWindowBase* w : {static_cast<GUIScreenWindowBase*>(mainMenuWindow),
+                                   static_cast<GUIScreenWindowBase*>(welcomeWindow)}) {
+        if (w) {
+            w->Hide();
+        }
+    }
+    if (startGameLogicWindow) {
+        startGameLogicWindow->SetResult(R::StartGame);
+    }
 }
 
 void Game::CreateWindows() {
