@@ -1,5 +1,8 @@
 #include "game/Game.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Engine.h"
@@ -35,12 +38,15 @@
 #include "framework/GameDataBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/SoundBank.h"
+#include "game/Character.h"
+#include "game/CharacterBoardEvents.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
@@ -68,6 +74,10 @@ Game::~Game() {
     introductionWindow = nullptr;
     delete upgradeWindow;
     upgradeWindow = nullptr;
+    delete characterEvents;
+    characterEvents = nullptr;
+    delete character;
+    character = nullptr;
 }
 
 void Game::FillEngineParameters(VarnelEngine::EngineParameters& parameters) {
@@ -289,9 +299,29 @@ GameLogicBase* Game::CreateGameLogic(const StageRecordBase* stage, const LevelRe
         return nullptr;
     }
     Profile* profile = GetProfile();
-    return new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode, soundBank,
-                         nullptr, messageManager, CellBox{}, 5.0f, timerManager, engine->controls,
-                         stage, carriedValue);
+    auto* logic = new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode,
+                                soundBank, characterEvents, messageManager, CellBox{}, 5.0f,
+                                timerManager, engine->controls, stage, carriedValue);
+    // The guide greets the level; the lessons run with the level.
+    if (character) {
+        character->SetState(Character::StateLevelBegin);
+        logic->SetTutorial(std::make_unique<Tutorial>(character, nullptr, logic->GetBoard(),
+                                                      logic->GetLevel(), profile,
+                                                      engine->modelManager));
+    }
+    return logic;
+}
+
+int Game::FinishedStageIndex() const {
+    // The profile has moved on to the next stage, except after the last level of the game.
+    Profile* profile = GetProfile();
+    if (!profile) {
+        return 0;
+    }
+    const int stage = static_cast<int>(profile->currentStage);
+    const bool last =
+        levelManager && levelManager->IsLastOfGame(profile->currentStage, profile->currentLevel);
+    return last ? stage : std::max(stage - 1, 0);
 }
 
 Profile* Game::GetProfile() const {
@@ -299,6 +329,8 @@ Profile* Game::GetProfile() const {
 }
 
 void Game::CreateWindows() {
+    character = new Character(engine, soundBank, dynamic_cast<GameData*>(gameData));
+    characterEvents = new CharacterBoardEvents(character);
     upgradeWindow = CreateUpgradeWindow();
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
@@ -313,6 +345,13 @@ void Game::HandleWindowResults() {
         HandleIntroductionWindowResult();
     if (relaxWindow)
         HandleRelaxWindowResult();
+}
+
+void Game::UpdateWindows() {
+    if (character) {
+        character->Update();
+    }
+    GameBase::UpdateWindows();
 }
 
 std::vector<GUIScreenWindowBase*> Game::Windows() const {
@@ -345,6 +384,9 @@ void Game::HandleGameLogicLoadingWindowResult() {
 void Game::HandleMainMenuWindowResult() {
     switch (PassResult(mainMenuWindow)) {
         case R::ToIntroduction:
+            if (character) {
+                character->SetState(Character::StateLevelEnd);
+            }
             mainMenuWindow->Hide();
             if (introductionWindow) {
                 introductionWindow->Show();
@@ -371,6 +413,9 @@ void Game::HandleStartGameLogicWindowResult() {
 
 void Game::HandleHighScoresWindowResult() {
     if (PassResult(highScoresWindow) == R::ToRelax) {
+        if (character) {
+            character->SetState(Character::StateLevelEnd);
+        }
         highScoresWindow->Hide();
         if (relaxWindow) {
             relaxWindow->Show();
@@ -385,6 +430,9 @@ void Game::HandleGameLogicMenuExitWindowResult() {
     GameBase::HandleGameLogicMenuExitWindowResult();
     if (leaving) {
         StartMenuMusic();
+        if (character) {
+            character->Hide();
+        }
     }
 }
 
@@ -408,10 +456,16 @@ void Game::HandleLevelCompleteWindowResult() {
     switch (PassResult(levelCompleteWindow)) {
         case R::Done:
             StartMenuMusic();
+            if (character) {
+                character->Dismiss();
+            }
             GameBase::HandleLevelCompleteWindowResult();
             break;
         case R::ToUpgrade:
             StartMenuMusic();
+            if (character) {
+                character->StageFinished(FinishedStageIndex());
+            }
             levelCompleteWindow->Hide();
             if (upgradeWindow) {
                 upgradeWindow->Open(7);
@@ -427,7 +481,11 @@ void Game::HandleStageCompleteWindowResult() {
         LevelPosition p = GameLogicPosition();
         if (levelManager && levelManager->IsLastOfGame(p.stage, p.level)) {
             Profile* profile = GetProfile();
-            gameCompleteWindow->SetFirstCompletion(profile && profile->firstCompletionPending);
+            const bool first = profile && profile->firstCompletionPending;
+            if (first && character) {
+                character->SetState(Character::StateLevelEnd);
+            }
+            gameCompleteWindow->SetFirstCompletion(first);
         }
     }
     GameBase::HandleStageCompleteWindowResult();
@@ -440,6 +498,9 @@ void Game::HandleGameCompleteWindowResult() {
     if (done && profile && profile->firstCompletionPending) {
         profile->firstCompletionPending = false;
         profile->Save();
+        if (character) {
+            character->Dismiss();
+        }
     }
 }
 
@@ -479,6 +540,9 @@ void Game::HandleIntroductionWindowResult() {
         profile->introductionPending = false;
         profile->Save();
     }
+    if (character) {
+        character->Dismiss();
+    }
     introductionWindow->Hide();
     if (profile && profile->gameInProgress) {
         if (continueGameLogicWindow) {
@@ -496,6 +560,9 @@ void Game::HandleIntroductionWindowResult() {
 
 void Game::HandleRelaxWindowResult() {
     if (PassResult(relaxWindow) == R::ToMainMenu) {
+        if (character) {
+            character->Dismiss();
+        }
         relaxWindow->Hide();
         if (mainMenuWindow) {
             mainMenuWindow->Show();

@@ -10,6 +10,8 @@ class GUIRelaxWindowBase;
 
 namespace Dewdrop {
 
+class Character;
+class CharacterBoardEvents;
 class Profile;
 
 class Game : public GameFramework::GameBase {
@@ -60,6 +62,7 @@ public:
     double GetDefaultMusicVolume() const override { return 0.37; }
     double GetDefaultSoundVolume() const override { return 0.48; }
     void HandleWindowResults() override;
+    void UpdateWindows() override;
 
     void HandleLogosWindowResult() override;
     void HandleGameLogicLoadingWindowResult() override;
@@ -80,7 +83,12 @@ public:
     // "audio\" + folder + "\" + name + ".wav" when that file exists, else ".ogg".
     std::string GetSoundPath(const std::string& folder, const std::string& name) const;
     Profile* GetProfile() const;
+    // The stage whose reward the upgrade window shows after a level.
+    int FinishedStageIndex() const;
     int GetMusicToggle() const { return musicToggle; }
+    // The guide, shared by the level screen and the menus, and its ear on the board.
+    Character* GetCharacter() const { return character; }
+    CharacterBoardEvents* GetCharacterEvents() const { return characterEvents; }
 
 protected:
     std::vector<GameFramework::GUIScreenWindowBase*> Windows() const override;
@@ -98,6 +106,8 @@ protected:
     GameFramework::GUIUpgradeWindowBase* upgradeWindow = nullptr;
     GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
     GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;
+    Character* character = nullptr;
+    CharacterBoardEvents* characterEvents = nullptr;
     int musicToggle = 0;
 };
 
