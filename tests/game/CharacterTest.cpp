@@ -8,7 +8,10 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/TimerManager.h"
+#include "engine/render/Model.h"
 #include "game/Character.h"
+#include "game/GameData.h"
+#include "game/screens/GUIGameLoadingWindow.h"
 #include "tests/engine/files/TempFolder.h"
 
 using namespace Dewdrop;
@@ -249,4 +252,28 @@ TEST_F(CharacterTest, StageFinishedPlaysItsSoundSaysTheRewardAndAClickEndsIt) {
     Frame(true);
     Run(0.52f);
     EXPECT_TRUE(character->FinishedSpeaking());
+}
+
+TEST_F(CharacterTest, AModelWithFewerFramesKeepsEveryClipInsideThem) {
+    // Without content every model is the one-frame default box.
+    folder.Write("Data/ui/menus/background/background.ini", "0\n");
+    GameData data(engine.get());
+    GUIGameLoadingWindow loading(engine.get());
+    loading.Show(&data);
+    loading.Update();
+    ASSERT_TRUE(data.IsLoaded());
+    ASSERT_EQ(data.characterModel->GetFrameCount(), 1u);
+    character.reset();
+    character = std::make_unique<HeardCharacter>(engine.get(), nullptr, &data);
+    character->SetState(Character::StateLevelBegin);
+    VarnelEngine::Model* model = character->GetWindow()->GetModel();
+    ASSERT_NE(model, nullptr);
+    // Entering ends at once on the only frame; the greeting still comes.
+    Frame();
+    EXPECT_EQ(character->GetBodyClip(), 2);
+    ASSERT_TRUE(RunUntil([&] { return !character->FinishedSpeaking(); }));
+    EXPECT_EQ(character->GetLineKey(), "CHARACTER_LEVEL_BEGIN");
+    EXPECT_EQ(model->animation->GetCurrentFrame(), 0u);
+    EXPECT_EQ(model->animation->GetNextFrame(), 0u);
+    character.reset();
 }
