@@ -40,10 +40,10 @@ constexpr float kUpgradeHold = 4.0f;
 constexpr float kHiddenAlpha = 0.0001f;
 
 // Text strips inside a bubble's box: the tail and the rim stay clear.
-constexpr float kMarginLeft = 22.0f;
-constexpr float kMarginRight = 22.0f;
-constexpr float kMarginBottom = 18.0f;
-constexpr float kMarginTop = 8.0f;
+constexpr float kMarginLeft = 40.0f;
+constexpr float kMarginRight = 30.0f;
+constexpr float kMarginBottom = 22.0f;
+constexpr float kMarginTop = 10.0f;
 // The bubble for n lines when its model is missing: above the character's head.
 constexpr float kBubbleLeft = 20.0f, kBubbleRight = 380.0f, kBubbleBottom = 178.0f;
 
@@ -158,7 +158,7 @@ bool Character::BuildWindows() {
         lineWindows[i]->SetOrder(3);
         printers[i] = std::make_unique<GameTools::GUITextPrinter>(
             kTextColour, timers, gui->GetFontManager(), gui->GetTextManager(), GUIPoint{0, 0},
-            lineWindows[i], VarnelEngine::TEXT_ALIGN_HCENTER | VarnelEngine::TEXT_ALIGN_VCENTER,
+            lineWindows[i], VarnelEngine::TEXT_ALIGN_VCENTER | VarnelEngine::TEXT_ALIGN_LEFT,
             kPrintSpeed, kPrintFont);
     }
     PlaceWindow();
