@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool autoplay = false;
     std::optional<long> screenshotEvery;
     bool headless = false;  // null render backend, no window on screen
+    bool console = false;   // create the developer console
 
     // Empty error text when the arguments are valid.
     static LaunchOptions Parse(const std::vector<std::string>& args, std::string& error);
