@@ -28,6 +28,7 @@ struct LaunchOptions {
         unsigned level = 0;
     };
     std::optional<StartLevel> startLevel;
+    bool console = false;   // create the developer console
 
     // Empty error text when the arguments are valid.
     static LaunchOptions Parse(const std::vector<std::string>& args, std::string& error);
