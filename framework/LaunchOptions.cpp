@@ -16,7 +16,8 @@ bool ParseLong(const std::string& text, long& value) {
 const char* LaunchOptions::Usage() {
     return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
            "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
-           "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless]";
+           "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless] "
+           "[--record FILE] [--replay FILE]";
 }
 
 LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -79,6 +80,11 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
                 break;
             }
             options.fixedFrameTime = seconds;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(text)) {
+                break;
+            }
+            (arg == "--record" ? options.recordFile : options.replayFile) = text;
         } else {
             error = "unknown option " + arg;
             break;

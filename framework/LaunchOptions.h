@@ -20,7 +20,9 @@ struct LaunchOptions {
     bool noMessageBox = false;   // never block on a message box (implied by --frames)
     bool autoplay = false;
     std::optional<long> screenshotEvery;
-    bool headless = false;  // null render backend, no window on screen
+    bool headless = false;                  // null render backend, no window on screen
+    std::optional<std::string> recordFile;  // write the run's input events here
+    std::optional<std::string> replayFile;  // feed the input events of this file
 
     // Empty error text when the arguments are valid.
     static LaunchOptions Parse(const std::vector<std::string>& args, std::string& error);
