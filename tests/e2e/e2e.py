@@ -15,6 +15,7 @@ can be looked at.
 """
 
 import json
+import math
 import os
 import re
 import shutil
@@ -106,6 +107,49 @@ def close_to(colour, expected, tolerance):
 def hex_colour(text):
     text = text.lstrip("#")
     return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+# ---------------------------------------------------------------------------------------
+# Sound: OpenAL Soft's wave writer (PCM or float, plain or extensible WAV).
+
+
+def read_wav(path):
+    """(sample rate, channels, samples as floats in [-1, 1], interleaved)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", f"{path}: not a WAV file")
+    at, fmt, raw = 12, None, None
+    while at + 8 <= len(data):
+        chunk, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
+        body = data[at + 8:at + 8 + size]
+        if chunk == b"fmt ":
+            tag, channels, rate, _, _, bits = struct.unpack_from("<HHIIHH", body)
+            if tag == 0xFFFE:  # extensible: the sub-format's first two bytes are the tag
+                tag = struct.unpack_from("<H", body, 24)[0]
+            fmt = (tag, channels, rate, bits)
+        elif chunk == b"data":
+            raw = body
+        at += 8 + size + (size & 1)
+    check(fmt is not None and raw is not None, f"{path}: no format or no data")
+    tag, channels, rate, bits = fmt
+    width = bits // 8
+    count = len(raw) // width
+    if tag == 3:
+        samples = struct.unpack(f"<{count}f", raw[:count * width])
+    else:
+        code = {1: "b", 2: "h", 4: "i"}[width]
+        scale = float(1 << (bits - 1))
+        ints = struct.unpack(f"<{count}{code}", raw[:count * width])
+        samples = [(v - 128 if width == 1 else v) / scale for v in ints]
+    return rate, channels, samples
+
+
+def loudness(samples, rate, channels, start, end):
+    """RMS and peak of the seconds [start, end)."""
+    part = samples[int(start * rate) * channels:int(end * rate) * channels]
+    if not part:
+        return 0.0, 0.0
+    return math.sqrt(sum(v * v for v in part) / len(part)), max(abs(v) for v in part)
 
 
 # ---------------------------------------------------------------------------------------
@@ -364,6 +408,30 @@ def scenario_replay(session):
     for a, b in zip(shots1, shots2):
         check(open(a, "rb").read() == open(b, "rb").read(),
               f"{os.path.basename(a)} and {os.path.basename(b)} differ")
+
+
+def scenario_audio(session):
+    """The mixed output, written by OpenAL Soft's wave writer, is silent before anything
+    plays and carries the menu music, unclipped, once it has faded in."""
+    wav = os.path.join(session.out, "output.wav")
+    conf = os.path.join(session.out, "alsoft.conf")
+    with open(conf, "w") as f:
+        f.write(f"[wave]\nfile={wav}\n")
+    s = Script().at(seconds(1.0)).move(400, 300)
+    s.wait(6.0)
+    session.run(s.text(), s.frame, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf})
+    session.check_log()
+    rate, channels, samples = read_wav(wav)
+    length = len(samples) / channels / rate
+    check(length > 3.0, f"only {length:.1f} s of sound were written")
+    # The writer runs on the wall clock from the moment the device opens, before the music
+    # is started, so the first tenth of a second is silence.
+    rms, _ = loudness(samples, rate, channels, 0.0, 0.1)
+    check(rms < 0.001, f"sound before anything plays (RMS {rms:.4f})")
+    # The music has faded in (two seconds) by the last second of the run.
+    rms, peak = loudness(samples, rate, channels, length - 1.0, length)
+    check(rms > 0.01, f"the menu music is silent (RMS {rms:.4f})")
+    check(peak < 1.0, f"the output clips (peak {peak:.3f})")
 
 
 # Scenarios whose screens are not drawn yet, and what they wait for. A scenario listed here
