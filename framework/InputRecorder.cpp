@@ -91,6 +91,10 @@ std::optional<InputEvent> InputRecorder::Translate(const SDL_Event& event) const
             result.text = event.text.text;
             return result.text.empty() ? std::nullopt : std::optional(result);
         case SDL_WINDOWEVENT:
+            if (window && window->GetHandle() &&
+                event.window.windowID != SDL_GetWindowID(window->GetHandle())) {
+                return std::nullopt;
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 result.kind = InputEvent::FocusLost;
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

@@ -56,6 +56,29 @@ InputReplayer::InputReplayer(std::vector<InputEvent> events, VarnelEngine::Windo
     }
 }
 
+InputReplayer::~InputReplayer() {
+    if (focusTaker) {
+        SDL_DestroyWindow(focusTaker);
+    }
+}
+
+bool InputReplayer::MoveFocus(bool toGame) {
+    SDL_Window* handle = window ? window->GetHandle() : nullptr;
+    if (!handle) {
+        return false;
+    }
+    if (!toGame && !focusTaker) {
+        focusTaker =
+            SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+    }
+    SDL_Window* target = toGame ? handle : focusTaker;
+    if (!target) {
+        return false;
+    }
+    SDL_RaiseWindow(target);
+    return SDL_SetWindowInputFocus(target) == 0;
+}
+
 std::unique_ptr<InputReplayer> InputReplayer::Load(const std::string& path,
                                                    VarnelEngine::Window* window,
                                                    const VarnelEngine::Controls_SDL* controls,
@@ -190,6 +213,10 @@ void InputReplayer::Send(const InputEvent& e) {
         }
         case InputEvent::FocusLost:
         case InputEvent::FocusGained:
+            // Where the system can move the focus it reports the change itself.
+            if (MoveFocus(e.kind == InputEvent::FocusGained)) {
+                return;
+            }
             event.type = SDL_WINDOWEVENT;
             event.window.windowID = windowId;
             event.window.event = e.kind == InputEvent::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST

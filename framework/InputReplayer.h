@@ -25,6 +25,10 @@ public:
     // controls may be null: key names are then taken as SDL's scancode names.
     InputReplayer(std::vector<InputEvent> events, VarnelEngine::Window* window,
                   const VarnelEngine::Controls_SDL* controls, VarnelEngine::MessageManager* log);
+    ~InputReplayer();
+
+    InputReplayer(const InputReplayer&) = delete;
+    InputReplayer& operator=(const InputReplayer&) = delete;
     // Reads a script file; a missing file or a malformed line is logged as an error (the
     // rest of the file still plays).
     static std::unique_ptr<InputReplayer> Load(const std::string& path,
@@ -44,13 +48,18 @@ public:
 private:
     void Send(const InputEvent& event);
     void Push(SDL_Event& event);
+    // Moves the input focus away from the game's window or back, as another application
+    // taking it would; the focus events then come from the system. False when the video
+    // driver cannot move the focus.
+    bool MoveFocus(bool toGame);
 
     std::vector<InputEvent> events;
     VarnelEngine::Window* window;
     const VarnelEngine::Controls_SDL* controls;
     VarnelEngine::MessageManager* log;
     std::size_t next = 0;
-    Uint16 modifiers = 0;  // the modifier keys the script holds down
+    Uint16 modifiers = 0;              // the modifier keys the script holds down
+    SDL_Window* focusTaker = nullptr;  // a tiny window of our own that takes the focus
 };
 
 }  // namespace GameFramework

@@ -172,7 +172,9 @@ TEST_F(ReplayFixture, ReplayReachesControlsCursorAndTextEntryAndRecordsBackTheSa
         "4 wheel 1\n"
         "5 text Añ\n"
         "6 down 2\n"
-        "6 keydown #48\n";
+        "6 keydown #48\n"
+        "7 focus lost\n"
+        "8 focus gained\n";
     const std::string scriptPath = temp.path + "/in.txt";
     std::ofstream(scriptPath) << script;
     std::unique_ptr<InputReplayer> replayer =
@@ -215,6 +217,13 @@ TEST_F(ReplayFixture, ReplayReachesControlsCursorAndTextEntryAndRecordsBackTheSa
     EXPECT_EQ(window->GetKeyCode(), u'ñ');
     EXPECT_TRUE(controls->IsKeyDown("MOUSE2"));
     EXPECT_TRUE(controls->IsKeyDown(""));  // the right bracket, by its scancode
+    controls->EndFrame();
+
+    BeginFrame(*replayer);  // frame 7
+    EXPECT_FALSE(window->HasFocus());
+    controls->EndFrame();
+    BeginFrame(*replayer);  // frame 8
+    EXPECT_TRUE(window->HasFocus());
     EXPECT_TRUE(replayer->IsFinished());
     controls->EndFrame();
 
