@@ -14,6 +14,7 @@ scripts, the game's output and the screenshots (install/ScreenCaptures), so a fa
 can be looked at.
 """
 
+import hashlib
 import json
 import math
 import os
@@ -24,6 +25,8 @@ import subprocess
 import sys
 
 TITLE = "Legend of Dewdrop Hollow"
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "fixtures")
 FRAME_TIME = 0.02  # seconds per frame: 50 frames are one second of game time
 
 
@@ -79,14 +82,22 @@ class Picture:
         y = min(self.height - 1, max(0, round(self.height - 1 - gy / 600 * self.height)))
         return self.pixel(x, y)
 
-    def colours(self, step=8):
-        """The distinct colours of a coarse grid, quantised to 16 levels per channel."""
-        seen = set()
+    def samples(self, step=8):
+        """A coarse grid of the picture's colours, quantised to 16 levels per channel."""
         for y in range(0, self.height, step):
             for x in range(0, self.width, step):
                 r, g, b = self.pixel(x, y)
-                seen.add((r >> 4, g >> 4, b >> 4))
-        return seen
+                yield (r >> 4, g >> 4, b >> 4)
+
+    def colours(self, step=8):
+        return set(self.samples(step))
+
+    def flat_share(self, step=8):
+        """The share of the picture covered by its most common colour."""
+        counts = {}
+        for c in self.samples(step):
+            counts[c] = counts.get(c, 0) + 1
+        return max(counts.values()) / sum(counts.values())
 
     def mean(self, x0, y0, x1, y1, step=4):
         total = [0, 0, 0]
@@ -174,14 +185,32 @@ class Session:
         self.shots = os.path.join(self.install, "ScreenCaptures")
         self.runs = 0
 
+    def supports(self, option):
+        """Whether the game knows a command-line option (its usage line lists it)."""
+        usage = subprocess.run([self.game, "--no-such-option"], capture_output=True,
+                               text=True).stderr
+        return f"[{option}" in usage
+
+    def require(self, *options):
+        for option in options:
+            if not self.supports(option):
+                raise Pending(f"the game has no {option} yet")
+
+    def write_config(self, **values):
+        """Settings a player could have saved before this start."""
+        with open(os.path.join(self.user, TITLE + ".ini"), "w", encoding="utf-8") as f:
+            for name, value in values.items():
+                f.write(f"{name} {value}\r\n")
+
     @property
     def log_path(self):
         return os.path.join(self.user, TITLE + ".html")
 
     def run(self, script, frames, seed=7, extra_args=(), env=None, timeout=600,
-            expect_status=0, fresh_user=False):
+            expect_status=0, fresh_user=False, config=None):
         """Runs the game once with an input script; returns the new screenshots' paths.
-        fresh_user keeps the previous user folder aside and starts with an empty one."""
+        fresh_user keeps the previous user folder aside and starts with an empty one; config
+        holds settings written into the configuration file before the start."""
         self.runs += 1
         tag = f"run{self.runs}"
         if fresh_user:
@@ -265,11 +294,13 @@ class Session:
         return json.loads(text)
 
     def picture(self, path):
+        """A screenshot that shows something: not one colour with at most a cursor on it."""
         picture = Picture(path)
-        colours = len(picture.colours())
-        if colours == 1 and self.name in AWAITING_SCREENS:
-            raise Pending(f"{os.path.basename(path)} is one flat colour: {AWAITING_SCREENS[self.name]}")
-        check(colours >= 8, f"{os.path.basename(path)} is blank ({colours} colours)")
+        flat = picture.flat_share()
+        if flat > 0.97 and self.name in AWAITING_SCREENS:
+            raise Pending(f"{os.path.basename(path)} is {flat:.0%} one colour: "
+                          f"{AWAITING_SCREENS[self.name]}")
+        check(flat <= 0.97, f"{os.path.basename(path)} is blank ({flat:.0%} one colour)")
         return picture
 
 
@@ -432,6 +463,78 @@ def scenario_audio(session):
     rms, peak = loudness(samples, rate, channels, length - 1.0, length)
     check(rms > 0.01, f"the menu music is silent (RMS {rms:.4f})")
     check(peak < 1.0, f"the output clips (peak {peak:.3f})")
+
+
+def profile_bytes(session):
+    folder = os.path.join(session.user, "profiles")
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    check(len(names) == 1, f"expected one profile file, found {names}")
+    with open(os.path.join(folder, names[0]), "rb") as f:
+        return f.read()
+
+
+def level_end_state(session):
+    saves = session.saves()
+    check(saves["current"] == "Player", f"current profile {saves['current']}")
+    p = saves["profiles"][0]
+    return {"totalScore": p["totalScore"], "current": p["current"], "best": p["best"],
+            "bestCompleted": p["bestCompleted"], "gameInProgress": p["gameInProgress"],
+            "carriedValue": p["carriedValue"],
+            "profileSha256": hashlib.sha256(profile_bytes(session)).hexdigest()}
+
+
+# The first level, played by the bot and replayed from its recording. 640 x 480 keeps
+# llvmpipe quick; the GUI and the picking work on the 800 x 600 GUI screen either way.
+LEVEL_FRAMES = 600
+LEVEL_ARGS = ["--start-level", "1-1"]
+LEVEL_CONFIG = {"v_mode": "640x480x32"}
+
+
+def scenario_first_level(session):
+    """The bot wins level 1-1 through the player's input path: the profile advances to the
+    next level with the level's score and is saved. The recorded input, replayed without the
+    bot, reaches the same end state, and that state matches the regression fixture."""
+    session.require("--start-level", "--autoplay")
+    shots = session.run("", LEVEL_FRAMES, config=LEVEL_CONFIG,
+                        extra_args=LEVEL_ARGS + ["--autoplay", "--screenshot-every", "100"])
+    lines = session.check_log()
+    check(any("Loading level 1-1..." in line for line in lines), "level 1-1 was not loaded")
+    check(shots, "no screenshots")
+    for path in shots:
+        session.picture(path)
+    played = level_end_state(session)
+    check(played["current"] == [0, 1] and played["best"] == [0, 1],
+          f"the profile did not advance to level 1-2: {played}")
+    check(played["totalScore"] > 0, "the level's score was not added to the profile")
+    check(played["gameInProgress"], "the game is not in progress after the first level")
+    recorded = open(os.path.join(session.out, "run1.recorded"), encoding="utf-8").read()
+    check(sum(" down 1" in l for l in recorded.splitlines()) >= 2, "the bot clicked no swap")
+
+    # The same input without the bot.
+    session.run(recorded, LEVEL_FRAMES, extra_args=LEVEL_ARGS, fresh_user=True,
+                config=LEVEL_CONFIG)
+    session.check_log()
+    check(level_end_state(session) == played,
+          f"the replay ended elsewhere: {level_end_state(session)} instead of {played}")
+
+    # The kept fixture: its replay must keep reaching its recorded end state.
+    replay = os.path.join(FIXTURES, "level_1_1.replay")
+    expected_path = os.path.join(FIXTURES, "level_1_1.json")
+    if os.environ.get("E2E_UPDATE_FIXTURES") == "1":
+        shutil.copy(os.path.join(session.out, "run1.recorded"), replay)
+    session.run(open(replay, encoding="utf-8").read(), LEVEL_FRAMES, extra_args=LEVEL_ARGS,
+                fresh_user=True, config=LEVEL_CONFIG)
+    session.check_log()
+    state = level_end_state(session)
+    if os.environ.get("E2E_UPDATE_FIXTURES") == "1":
+        with open(expected_path, "w") as f:
+            json.dump(state, f, indent=2, sort_keys=True)
+            f.write("\n")
+    with open(expected_path) as f:
+        expected = json.load(f)
+    check(state == expected,
+          f"the first level's fixture ended elsewhere: {state} instead of {expected}; if the "
+          "rules changed on purpose, run with E2E_UPDATE_FIXTURES=1 and commit the fixture")
 
 
 # Scenarios whose screens are not drawn yet, and what they wait for. A scenario listed here
