@@ -17,6 +17,7 @@ const char* LaunchOptions::Usage() {
     return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
            "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
            "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless] "
+           "[--start-level S-L] "
            "[--record FILE] [--replay FILE]";
 }
 
@@ -69,6 +70,19 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
             } else {
                 options.screenshotEvery = number;
             }
+        } else if (arg == "--start-level") {
+            if (!value(text)) {
+                break;
+            }
+            const std::size_t dash = text.find('-');
+            long stage = 0, level = 0;
+            if (dash == std::string::npos || !ParseLong(text.substr(0, dash), stage) ||
+                !ParseLong(text.substr(dash + 1), level) || stage < 1 || level < 1) {
+                error = "bad level for " + arg + ": " + text;
+                break;
+            }
+            options.startLevel =
+                StartLevel{static_cast<unsigned>(stage - 1), static_cast<unsigned>(level - 1)};
         } else if (arg == "--fixed-frame-time") {
             if (!value(text)) {
                 break;
