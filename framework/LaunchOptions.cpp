@@ -17,7 +17,8 @@ const char* LaunchOptions::Usage() {
     return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
            "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
            "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless] "
-           "[--start-level S-L] [--console]";
+           "[--start-level S-L] [--console] "
+           "[--record FILE] [--replay FILE]";
 }
 
 LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -95,6 +96,11 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
                 break;
             }
             options.fixedFrameTime = seconds;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(text)) {
+                break;
+            }
+            (arg == "--record" ? options.recordFile : options.replayFile) = text;
         } else {
             error = "unknown option " + arg;
             break;

@@ -29,6 +29,8 @@ struct LaunchOptions {
     };
     std::optional<StartLevel> startLevel;
     bool console = false;   // create the developer console
+    std::optional<std::string> recordFile;  // write the run's input events here
+    std::optional<std::string> replayFile;  // feed the input events of this file
 
     // Empty error text when the arguments are valid.
     static LaunchOptions Parse(const std::vector<std::string>& args, std::string& error);
