@@ -4,6 +4,7 @@
 
 #include "engine/config/Config.h"
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIScroll.h"
 #include "engine/render/AnimationControl.h"
@@ -11,11 +12,15 @@
 #include "engine/render/ModelManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/null/SoundSystem_Null.h"
+#include "framework/HighScoresTable.h"
 #include "framework/SoundBank.h"
 #include "game/GUIControl.h"
 #include "game/GameData.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/screens/GUIGameCompleteWindow.h"
+#include "game/screens/GUIGameLogicMenuWindow.h"
+#include "game/screens/GUIHighScoresWindow.h"
 #include "game/screens/GUIIntroductionWindow.h"
 #include "game/screens/GUIMainMenuWindow.h"
 #include "game/screens/GUIOptionsWindow.h"
@@ -279,6 +284,79 @@ TEST_F(MenuWindowsTest, IntroductionTurnsItsPagesThenStartsTheGame) {
     }
     EXPECT_EQ(pages, (std::vector<int>{12, 12, 1}));
     EXPECT_EQ(intro->GetResult(), WindowResult::StartGame);
+}
+
+TEST_F(MenuWindowsTest, HighScoresMarkTheNewEntryAndOfferRelaxOnceAfterALostGame) {
+    MakeProfiles(1);
+    GameFramework::HighScoresTable table((folder / "scores").string(), engine->fileManager,
+                                         engine->messageManager);
+    table.AddEntry(500, u"Ann");
+    const GameFramework::HighScoreEntry* added = table.AddEntry(300, u"Player A");
+    auto* scores = new GUIHighScoresWindow(root, engine.get(), nullptr, data.get(), manager.get(),
+                                           profiles.get(), &table);
+    window.reset(scores);
+    auto* profile = static_cast<Profile*>(profiles->GetCurrentProfile());
+    profile->relaxOfferPending = true;
+    const WindowResult expected[] = {WindowResult::ToRelax, WindowResult::ToMainMenu};
+    for (WindowResult result : expected) {
+        scores->Show(GUIHighScoresWindow::kAfterLostGame, added);
+        Run(*scores, 30);
+        // Position, name and score of each entry; the new one in its own font.
+        std::vector<int> fonts;
+        for (GUIWindow* child : scores->GetFrameWindow()->GetChildren()) {
+            const bool column = child->size.x == 0 && child->size.y == 0;
+            for (const TextItem* item : column ? Queued(child) : Queued(nullptr)) {
+                fonts.push_back(item->fontId);
+            }
+        }
+        EXPECT_EQ(fonts, (std::vector<int>{3, 4, 3, 4, 3, 4}));
+        Click(scores->GetButton());
+        Run(*scores);
+        Release(scores->GetButton());
+        EXPECT_EQ(scores->GetResult(), result);
+        scores->Hide();
+        Run(*scores, 60);
+    }
+    EXPECT_FALSE(profile->relaxOfferPending);
+}
+
+TEST_F(MenuWindowsTest, GameLogicMenuChangesFullscreenAndRelaxModeAtOnce) {
+    engine->config->SetValue("v_fullscreen", "0");
+    engine->config->SetReady("v_window_change_mode", true);
+    MakeProfiles(1);
+    auto* menu = new GUIGameLogicMenuWindow(root, engine.get(), nullptr, data.get(), manager.get(),
+                                            profiles.get());
+    window.reset(menu);
+    menu->Show();
+    Run(*menu);
+    background.FinishRaise();  // the title panel comes up over the level
+    Run(*menu, 30);
+    ASSERT_TRUE(menu->IsMenuShown());
+    GUICheckBox* fullscreen = menu->GetFullscreenBox()->GetCheckBox();
+    GUICheckBox* relax = menu->GetRelaxBox()->GetCheckBox();
+    EXPECT_FALSE(fullscreen->checked);
+    fullscreen->checked = relax->checked = true;  // as the click toggled them
+    fullscreen->clicked = relax->clicked = true;
+    Run(*menu);
+    EXPECT_TRUE(engine->config->GetBool("v_fullscreen"));
+    EXPECT_FALSE(engine->config->IsReady("v_window_change_mode"));
+    EXPECT_TRUE(static_cast<Profile*>(profiles->GetCurrentProfile())->relaxMode);
+    fullscreen->clicked = relax->clicked = false;
+    Click(menu->GetReturnButton());
+    Run(*menu);
+    EXPECT_EQ(menu->GetResult(), WindowResult::Resume);
+}
+
+TEST_F(MenuWindowsTest, GameCompleteWithoutTheStoryIsDoneAtOnce) {
+    auto* complete =
+        new GUIGameCompleteWindow(root, engine.get(), nullptr, data.get(), manager.get());
+    window.reset(complete);
+    complete->SetFirstCompletion(false);
+    complete->Show();
+    Run(*complete);
+    EXPECT_EQ(complete->GetResult(), WindowResult::Done);
+    EXPECT_FALSE(complete->IsFrameVisible());
+    EXPECT_TRUE(manager->slotFree);
 }
 
 }  // namespace
