@@ -52,21 +52,31 @@
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
 #include "game/screens/GUIBackgroundWindow.h"
+#include "game/screens/GUIContinueGameLogicWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
 #include "game/screens/GUIGameCursor.h"
 #include "game/Tutorial.h"
+#include "game/screens/GUIGameCompleteWindow.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUIGameLogicMenuExitWindow.h"
+#include "game/screens/GUIGameLogicMenuWindow.h"
 #include "game/screens/GUIGameLogicPauseWindow.h"
 #include "game/screens/GUIGameOverWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
+#include "game/screens/GUIHelpWindow.h"
+#include "game/screens/GUIHighScoresWindow.h"
+#include "game/screens/GUIIntroductionWindow.h"
 #include "game/screens/GUILogosWindow.h"
+#include "game/screens/GUIMainMenuWindow.h"
 #include "game/screens/GUIMenuWindowManager.h"
 #include "game/screens/GUINewProfileWindow.h"
+#include "game/screens/GUIOptionsWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
+#include "game/screens/GUIProfilesWindow.h"
+#include "game/screens/GUIRelaxWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
 #include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
@@ -258,10 +268,12 @@ GUIExitWindowBase* Game::CreateExitWindow() {
     return new GUIExitWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIMainMenuWindowBase* Game::CreateMainMenuWindow() {
-    return new Placeholder<GUIMainMenuWindowBase>();
+    return new GUIMainMenuWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                 profileManager);
 }
 GUIProfilesWindowBase* Game::CreateProfilesWindow() {
-    return new Placeholder<GUIProfilesWindowBase>();
+    return new GUIProfilesWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                 profileManager);
 }
 GUINewProfileWindowBase* Game::CreateNewProfileWindow() {
     return new GUINewProfileWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
@@ -284,16 +296,19 @@ GUIStartGameLogicWindowBase* Game::CreateStartGameLogicWindow() {
                                        menuWindowManager, profileManager);
 }
 GUIContinueGameLogicWindowBase* Game::CreateContinueGameLogicWindow() {
-    return new Placeholder<GUIContinueGameLogicWindowBase>();
+    return new GUIContinueGameLogicWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                          menuWindowManager, profileManager);
 }
 GUIHighScoresWindowBase* Game::CreateHighScoresWindow() {
-    return new Placeholder<GUIHighScoresWindowBase>();
+    return new GUIHighScoresWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                   profileManager, highScores);
 }
 GUIOptionsWindowBase* Game::CreateOptionsWindow() {
-    return new Placeholder<GUIOptionsWindowBase>();
+    return new GUIOptionsWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                profileManager);
 }
 GUIHelpWindowBase* Game::CreateHelpWindow() {
-    return new Placeholder<GUIHelpWindowBase>();
+    return new GUIHelpWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIGameLogicWindowBase* Game::CreateGameLogicWindow() {
     return new GUIGameLogicWindow(engine, dynamic_cast<GameData*>(gameData));
@@ -307,7 +322,8 @@ GUIGameLogicPauseWindowBase* Game::CreateGameLogicPauseWindow() {
                                        menuWindowManager);
 }
 GUIGameLogicMenuWindowBase* Game::CreateGameLogicMenuWindow() {
-    return new Placeholder<GUIGameLogicMenuWindowBase>();
+    return new GUIGameLogicMenuWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                      menuWindowManager, profileManager);
 }
 GUIGameLogicMenuExitWindowBase* Game::CreateGameLogicMenuExitWindow() {
     return new GUIGameLogicMenuExitWindow(MenuRoot(), engine, soundBank, MenuModels(),
@@ -332,7 +348,8 @@ GUIStageCompleteWindowBase* Game::CreateStageCompleteWindow() {
     return new GUIStageCompleteWindow();
 }
 GUIGameCompleteWindowBase* Game::CreateGameCompleteWindow() {
-    return new Placeholder<GUIGameCompleteWindowBase>();
+    return new GUIGameCompleteWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                     menuWindowManager);
 }
 GUIGameOverWindowBase* Game::CreateGameOverWindow() {
     return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
@@ -341,10 +358,12 @@ GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
     return new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
-    return new Placeholder<GUIIntroductionWindowBase>();
+    return new GUIIntroductionWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                     menuWindowManager);
 }
 GUIRelaxWindowBase* Game::CreateRelaxWindow() {
-    return new Placeholder<GUIRelaxWindowBase>();
+    return new GUIRelaxWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                              profileManager);
 }
 
 GameLogicDataBase* Game::CreateGameLogicData(const StageRecordBase* stage,
