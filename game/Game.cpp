@@ -1,10 +1,16 @@
 #include "game/Game.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/EngineParameters.h"
 #include "engine/kernel/MessageManager.h"
+#include "engine/kernel/TimerManager.h"
+#include "engine/render/Model.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
 #include "framework/GUIExitWindowBase.h"
@@ -36,6 +42,9 @@
 #include "framework/GameLogicBase.h"
 #include "framework/LanguageManager.h"
 #include "framework/SoundBank.h"
+#include "game/AutoPlayDriver.h"
+#include "game/Character.h"
+#include "game/CharacterBoardEvents.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
@@ -45,6 +54,8 @@
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
+#include "game/screens/GUIGameCursor.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
@@ -57,6 +68,7 @@
 #include "game/screens/GUINewProfileWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
@@ -79,6 +91,11 @@ Game::Game(const std::string& title, const std::string& maker, const LaunchOptio
     : GameBase(title, maker, options) {}
 
 Game::~Game() {
+    // The level's tutorial and events point at the guide, which goes first below.
+    DeleteGameLogic();
+    autoPlay.reset();
+    delete cursor;
+    cursor = nullptr;
     delete relaxWindow;
     relaxWindow = nullptr;
     delete introductionWindow;
@@ -89,6 +106,10 @@ Game::~Game() {
     menuWindowManager = nullptr;
     delete backgroundWindow;
     backgroundWindow = nullptr;
+    delete characterEvents;
+    characterEvents = nullptr;
+    delete character;
+    character = nullptr;
 }
 
 void Game::FillEngineParameters(VarnelEngine::EngineParameters& parameters) {
@@ -275,7 +296,11 @@ GUIHelpWindowBase* Game::CreateHelpWindow() {
     return new Placeholder<GUIHelpWindowBase>();
 }
 GUIGameLogicWindowBase* Game::CreateGameLogicWindow() {
-    return new Placeholder<GUIGameLogicWindowBase>();
+    return new GUIGameLogicWindow(engine, dynamic_cast<GameData*>(gameData));
+}
+
+GUIGameLogicWindow* Game::GetLevelWindow() const {
+    return dynamic_cast<GUIGameLogicWindow*>(gameLogicWindow);
 }
 GUIGameLogicPauseWindowBase* Game::CreateGameLogicPauseWindow() {
     return new GUIGameLogicPauseWindow(MenuRoot(), engine, soundBank, MenuModels(),
@@ -336,19 +361,127 @@ GameLogicBase* Game::CreateGameLogic(const StageRecordBase* stage, const LevelRe
         return nullptr;
     }
     Profile* profile = GetProfile();
-    return new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode, soundBank,
-                         nullptr, messageManager, CellBox{}, 5.0f, timerManager, engine->controls,
-                         stage, carriedValue);
+    // Picking boxes and resting points follow the real cell and butterfly models.
+    CellBox cellBox;
+    float butterflyHalfHeight = 5.0f;
+    if (auto* shared = dynamic_cast<GameData*>(gameData)) {
+        if (const VarnelEngine::Model* cellModel = shared->cellModels[1]) {
+            const VarnelEngine::BoundingBox& box = cellModel->box;
+            cellBox.centre = (box.localMin + box.localMax) * 0.5f;
+            cellBox.halfSize = (box.localMax - box.localMin) * 0.5f;
+        }
+        if (const VarnelEngine::Model* butterfly = shared->butterflyModel) {
+            butterflyHalfHeight = (butterfly->box.localMax.z - butterfly->box.localMin.z) * 0.5f;
+        }
+    }
+    GUIGameLogicWindow* view = GetLevelWindow();
+    if (view) {
+        view->Prepare(data, profile);
+    }
+    // The guide hears the board's events first and passes them on to the level window.
+    BoardEvents* events = view;
+    if (characterEvents) {
+        characterEvents->SetNext(view);
+        events = characterEvents;
+    }
+    auto* logic = new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode,
+                                soundBank, events, messageManager, cellBox, butterflyHalfHeight,
+                                timerManager, engine->controls, stage, carriedValue);
+    // The guide greets the level; the lessons run with the level.
+    if (character) {
+        character->SetState(Character::StateLevelBegin);
+        logic->SetTutorial(std::make_unique<Tutorial>(character, nullptr, logic->GetBoard(),
+                                                      logic->GetLevel(), profile,
+                                                      engine->modelManager));
+    }
+    return logic;
+}
+
+int Game::FinishedStageIndex() const {
+    // The profile has moved on to the next stage, except after the last level of the game.
+    Profile* profile = GetProfile();
+    if (!profile) {
+        return 0;
+    }
+    const int stage = static_cast<int>(profile->currentStage);
+    const bool last =
+        levelManager && levelManager->IsLastOfGame(profile->currentStage, profile->currentLevel);
+    return last ? stage : std::max(stage - 1, 0);
 }
 
 Profile* Game::GetProfile() const {
     return static_cast<Profile*>(GetCurrentProfile());
 }
 
+void Game::CreateCursor() {
+    cursor = new GUIGameCursor(messageManager, window, config, engine->guiManager, engine->controls,
+                               fileManager, engine->particleSystemManager);
+    if (options.autoplay) {
+        autoPlay = std::make_unique<AutoPlayDriver>(window, engine->guiManager);
+    }
+}
+
+void Game::ShowCursor(bool show) {
+    if (cursor) {
+        cursor->Show(show);
+    }
+}
+
+void Game::UpdateCursor() {
+    if (cursor) {
+        cursor->Update();
+    }
+}
+
+void Game::Frame() {
+    if (autoPlay) {
+        autoPlay->BeforeFrame(GetLevelWindow(), timerManager->GetFrameTime());
+    }
+    // The frame about to run is number frameCount + 1; its picture is captured at its end.
+    if (options.screenshotEvery && (frameCount + 1) % *options.screenshotEvery == 0) {
+        config->Execute("sc_take_screenshot");
+    }
+    GameBase::Frame();
+}
+
+void Game::HandleGameLoadingWindowResult() {
+    const bool done = PassResult(gameLoadingWindow) == R::Done;
+    GameBase::HandleGameLoadingWindowResult();
+    if (!done || !options.startLevel || !profileManager || !levelManager) {
+        return;
+    }
+    // Test hook: straight into the level with a fresh profile, past every menu.
+    const LevelPosition p{options.startLevel->stage, options.startLevel->level};
+    if (!levelManager->GetLevelRecordBase(p.stage, p.level)) {
+        messageManager->Error("No level " + std::to_string(p.stage + 1) + "-" +
+                              std::to_string(p.level + 1) + " to start");
+        return;
+    }
+    GameFramework::ProfileBase* profile = profileManager->CreateProfile(u"Player");
+    profileManager->SetCurrentProfile(profile);
+    if (auto* own = dynamic_cast<Profile*>(profile)) {
+        own->introductionPending = false;
+    }
+    profile->currentStage = p.stage;
+    profile->currentLevel = p.level;
+    profile->Save();
+    for (GUIScreenWindowBase* w : {static_cast<GUIScreenWindowBase*>(mainMenuWindow),
+                                   static_cast<GUIScreenWindowBase*>(welcomeWindow)}) {
+        if (w) {
+            w->Hide();
+        }
+    }
+    if (startGameLogicWindow) {
+        startGameLogicWindow->SetResult(R::StartGame);
+    }
+}
+
 void Game::CreateWindows() {
     if (!menuWindowManager) {
         menuWindowManager = new GUIMenuWindowManager(backgroundWindow);
     }
+    character = new Character(engine, soundBank, dynamic_cast<GameData*>(gameData));
+    characterEvents = new CharacterBoardEvents(character);
     upgradeWindow = CreateUpgradeWindow();
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
@@ -383,6 +516,9 @@ const GameData* Game::MenuModels() const {
 
 void Game::UpdateWindows() {
     UpdateBackground();
+    if (character) {
+        character->Update();
+    }
     GameBase::UpdateWindows();
 }
 
@@ -437,6 +573,9 @@ void Game::HandleGameLogicLoadingWindowResult() {
 void Game::HandleMainMenuWindowResult() {
     switch (PassResult(mainMenuWindow)) {
         case R::ToIntroduction:
+            if (character) {
+                character->SetState(Character::StateLevelEnd);
+            }
             mainMenuWindow->Hide();
             if (introductionWindow) {
                 introductionWindow->Show();
@@ -463,6 +602,9 @@ void Game::HandleStartGameLogicWindowResult() {
 
 void Game::HandleHighScoresWindowResult() {
     if (PassResult(highScoresWindow) == R::ToRelax) {
+        if (character) {
+            character->SetState(Character::StateLevelEnd);
+        }
         highScoresWindow->Hide();
         if (relaxWindow) {
             relaxWindow->Show();
@@ -477,6 +619,9 @@ void Game::HandleGameLogicMenuExitWindowResult() {
     GameBase::HandleGameLogicMenuExitWindowResult();
     if (leaving) {
         StartMenuMusic();
+        if (character) {
+            character->Hide();
+        }
     }
 }
 
@@ -507,10 +652,16 @@ void Game::HandleLevelCompleteWindowResult() {
     switch (PassResult(levelCompleteWindow)) {
         case R::Done:
             StartMenuMusic();
+            if (character) {
+                character->Dismiss();
+            }
             GameBase::HandleLevelCompleteWindowResult();
             break;
         case R::ToUpgrade:
             StartMenuMusic();
+            if (character) {
+                character->StageFinished(FinishedStageIndex());
+            }
             levelCompleteWindow->Hide();
             if (upgradeWindow) {
                 upgradeWindow->Open(7);
@@ -526,7 +677,11 @@ void Game::HandleStageCompleteWindowResult() {
         LevelPosition p = GameLogicPosition();
         if (levelManager && levelManager->IsLastOfGame(p.stage, p.level)) {
             Profile* profile = GetProfile();
-            gameCompleteWindow->SetFirstCompletion(profile && profile->firstCompletionPending);
+            const bool first = profile && profile->firstCompletionPending;
+            if (first && character) {
+                character->SetState(Character::StateLevelEnd);
+            }
+            gameCompleteWindow->SetFirstCompletion(first);
         }
     }
     GameBase::HandleStageCompleteWindowResult();
@@ -539,6 +694,9 @@ void Game::HandleGameCompleteWindowResult() {
     if (done && profile && profile->firstCompletionPending) {
         profile->firstCompletionPending = false;
         profile->Save();
+        if (character) {
+            character->Dismiss();
+        }
     }
 }
 
@@ -578,6 +736,9 @@ void Game::HandleIntroductionWindowResult() {
         profile->introductionPending = false;
         profile->Save();
     }
+    if (character) {
+        character->Dismiss();
+    }
     introductionWindow->Hide();
     if (profile && profile->gameInProgress) {
         if (continueGameLogicWindow) {
@@ -595,6 +756,9 @@ void Game::HandleIntroductionWindowResult() {
 
 void Game::HandleRelaxWindowResult() {
     if (PassResult(relaxWindow) == R::ToMainMenu) {
+        if (character) {
+            character->Dismiss();
+        }
         relaxWindow->Hide();
         if (mainMenuWindow) {
             mainMenuWindow->Show();

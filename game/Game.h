@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/GameBase.h"
 
 namespace VarnelEngine {
@@ -17,6 +19,11 @@ namespace Dewdrop {
 class GameData;
 class GUIBackgroundWindow;
 class GUIMenuWindowManager;
+class AutoPlayDriver;
+class GUIGameCursor;
+class GUIGameLogicWindow;
+class Character;
+class CharacterBoardEvents;
 class Profile;
 
 class Game : public GameFramework::GameBase {
@@ -67,7 +74,9 @@ public:
     double GetDefaultMusicVolume() const override { return 0.37; }
     double GetDefaultSoundVolume() const override { return 0.48; }
     void HandleWindowResults() override;
-
+    void Frame() override;
+    void CreateCursor() override;
+    void HandleGameLoadingWindowResult() override;
     void UpdateWindows() override;
     void HandleLogosWindowResult() override;
     void HandleProfilesWindowResult() override;
@@ -93,9 +102,20 @@ public:
     // that lets one menu window appear at a time.
     GUIBackgroundWindow* GetBackgroundWindow() const { return backgroundWindow; }
     GUIMenuWindowManager* GetMenuWindowManager() const { return menuWindowManager; }
+    GUIGameCursor* GetCursor() const { return cursor; }
+    // The level window when it is the game's own (not a test's stand-in).
+    GUIGameLogicWindow* GetLevelWindow() const;
+    const AutoPlayDriver* GetAutoPlayDriver() const { return autoPlay.get(); }
+    // The stage whose reward the upgrade window shows after a level.
+    int FinishedStageIndex() const;
     int GetMusicToggle() const { return musicToggle; }
+    // The guide, shared by the level screen and the menus, and its ear on the board.
+    Character* GetCharacter() const { return character; }
+    CharacterBoardEvents* GetCharacterEvents() const { return characterEvents; }
 
 protected:
+    void ShowCursor(bool show) override;
+    void UpdateCursor() override;
     std::vector<GameFramework::GUIScreenWindowBase*> Windows() const override;
     // The game's own windows; the tests put theirs in place through these.
     virtual GameFramework::GUIUpgradeWindowBase* CreateUpgradeWindow();
@@ -117,10 +137,14 @@ protected:
     GameFramework::GUIUpgradeWindowBase* upgradeWindow = nullptr;
     GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
     GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;
+    Character* character = nullptr;
+    CharacterBoardEvents* characterEvents = nullptr;
     int musicToggle = 0;
     GUIBackgroundWindow* backgroundWindow = nullptr;
     GUIMenuWindowManager* menuWindowManager = nullptr;
     bool menuSlotGiven = false;
+    GUIGameCursor* cursor = nullptr;
+    std::unique_ptr<AutoPlayDriver> autoPlay;
 };
 
 }  // namespace Dewdrop
