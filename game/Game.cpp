@@ -51,6 +51,7 @@
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIContinueGameLogicWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
@@ -64,6 +65,7 @@
 #include "game/screens/GUIGameLogicMenuExitWindow.h"
 #include "game/screens/GUIGameLogicMenuWindow.h"
 #include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIGameOverWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUIHelpWindow.h"
@@ -78,7 +80,6 @@
 #include "game/screens/GUIProfilesWindow.h"
 #include "game/screens/GUIRelaxWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
-#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
@@ -342,6 +343,16 @@ GUILevelCompleteWindowBase* Game::CreateLevelCompleteWindow() {
             backgroundWindow->StartReveal();
         }
     };
+    // The level screen's bars empty while the stage bar fills and the bonus is counted.
+    window->onManaDrain = [this] {
+        if (auto* level = dynamic_cast<GUIGameLogicWindow*>(gameLogicWindow)) {
+            level->StartManaDrain();
+        }
+    };
+    window->onEnergyDrain = [this, window] {
+        auto* level = dynamic_cast<GUIGameLogicWindow*>(gameLogicWindow);
+        return level ? level->StartEnergyDrain() : window->GetEnergyShare();
+    };
     return window;
 }
 GUIStageCompleteWindowBase* Game::CreateStageCompleteWindow() {
@@ -355,7 +366,9 @@ GUIGameOverWindowBase* Game::CreateGameOverWindow() {
     return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
-    return new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
+    auto* window = new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
+    window->isCharacterSpeaking = [this] { return character && !character->FinishedSpeaking(); };
+    return window;
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
     return new GUIIntroductionWindow(MenuRoot(), engine, soundBank, MenuModels(),
