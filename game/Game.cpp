@@ -51,16 +51,17 @@
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
 #include "game/screens/GUIGameCursor.h"
-#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUIGameLogicMenuExitWindow.h"
 #include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIGameOverWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUILogosWindow.h"
@@ -68,7 +69,6 @@
 #include "game/screens/GUINewProfileWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
-#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
@@ -486,6 +486,18 @@ void Game::CreateWindows() {
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
     GameBase::CreateWindows();
+    // The level complete window drives the frame's bars once the level is won.
+    if (auto* complete = dynamic_cast<GUILevelCompleteWindow*>(levelCompleteWindow)) {
+        complete->onManaDrain = [this] {
+            if (GUIGameLogicWindow* view = GetLevelWindow()) {
+                view->StartManaDrain();
+            }
+        };
+        complete->onEnergyDrain = [this] {
+            GUIGameLogicWindow* view = GetLevelWindow();
+            return view ? view->StartEnergyDrain() : 1.0f;
+        };
+    }
 }
 
 void Game::HandleWindowResults() {

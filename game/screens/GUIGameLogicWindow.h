@@ -139,7 +139,9 @@ private:
     GuiPoint ManaBarEnd() const;
     VarnelEngine::Model* MenuModel(const std::string& name) const;
     GUIControl* AddControl(int kind, const std::string& placement, const std::string& control,
-                           const std::string& selectionArea, const std::string& textArea);
+                           const std::string& selectionArea, const std::string& textArea,
+                           int order);
+    VarnelEngine::GUIWindow* Parent() const;
     VarnelEngine::GUIWindow* AddTextWindow(const std::string& area);
     VarnelEngine::GUIWindow* AddBar(const std::string& name);
     void SetBarCut(VarnelEngine::GUIWindow* bar, float cut);
