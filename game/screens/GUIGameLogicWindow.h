@@ -106,6 +106,8 @@ public:
     // The statistics lines queued in this frame (empty while "d_show_statistics" is off).
     const std::vector<std::u16string>& GetStatisticsLines() const { return statisticsLines; }
     VarnelEngine::GUIWindow* GetLayer() const { return layer; }
+    // The frame's text and bar windows.
+    const std::vector<VarnelEngine::GUIWindow*>& GetFrameWindows() const { return textWindows; }
 
     // The frame's controls by name ("menu", "mode", "minimize", "window", "fullscreen",
     // "close"); null when the frame was not built.
