@@ -286,6 +286,14 @@ void GUIGameLogicWindow::Hide() {
     if (barEffect) {
         barEffect->Stop();
     }
+    // Floating scores and mana in flight end with the level: aged past their lives.
+    texts.Update(GUIGameLogicText::kLifeTime + 1.0f);
+    for (auto& effect : manaEffects) {
+        effect->path.Update(GUICollectionOfManaEffect::kFlightTime + 1.0f);
+        if (effect->particles) {
+            effect->particles->Stop();
+        }
+    }
 }
 
 void GUIGameLogicWindow::SetActive(bool value) {
