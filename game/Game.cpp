@@ -518,6 +518,18 @@ void Game::CreateWindows() {
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
     GameBase::CreateWindows();
+    // The level complete window drives the frame's bars once the level is won.
+    if (auto* complete = dynamic_cast<GUILevelCompleteWindow*>(levelCompleteWindow)) {
+        complete->onManaDrain = [this] {
+            if (GUIGameLogicWindow* view = GetLevelWindow()) {
+                view->StartManaDrain();
+            }
+        };
+        complete->onEnergyDrain = [this] {
+            GUIGameLogicWindow* view = GetLevelWindow();
+            return view ? view->StartEnergyDrain() : 1.0f;
+        };
+    }
 }
 
 void Game::HandleWindowResults() {
