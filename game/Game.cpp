@@ -51,16 +51,17 @@
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
 #include "game/screens/GUIGameCursor.h"
-#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUIGameLogicMenuExitWindow.h"
 #include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIGameOverWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUILogosWindow.h"
@@ -68,7 +69,6 @@
 #include "game/screens/GUINewProfileWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
-#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
@@ -516,8 +516,16 @@ const GameData* Game::MenuModels() const {
 
 void Game::UpdateWindows() {
     UpdateBackground();
+    GUIGameLogicWindow* view = GetLevelWindow();
     if (character) {
+        // Under the menus for the level end and the stage reward, else over the level.
+        character->SetParents(MenuRoot(), view ? view->GetLayer() : nullptr);
         character->Update();
+    }
+    // The camera lesson turns the level window's camera, which is rebuilt for every level.
+    auto* logic = dynamic_cast<GameLogic*>(gameLogic);
+    if (logic && logic->GetTutorial()) {
+        logic->GetTutorial()->SetCameraControl(view ? view->GetCameraControl() : nullptr);
     }
     GameBase::UpdateWindows();
 }
