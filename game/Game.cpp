@@ -338,7 +338,10 @@ GUIGameOverWindowBase* Game::CreateGameOverWindow() {
     return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
-    return new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
+    auto* upgrade = new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
+    // The reward's time stands still while the guide talks about it.
+    upgrade->isCharacterSpeaking = [this] { return character && !character->FinishedSpeaking(); };
+    return upgrade;
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
     return new Placeholder<GUIIntroductionWindowBase>();
