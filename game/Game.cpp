@@ -366,9 +366,10 @@ GUIGameOverWindowBase* Game::CreateGameOverWindow() {
     return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
-    auto* window = new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
-    window->isCharacterSpeaking = [this] { return character && !character->FinishedSpeaking(); };
-    return window;
+    auto* upgrade = new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
+    // The reward's time stands still while the guide talks about it.
+    upgrade->isCharacterSpeaking = [this] { return character && !character->FinishedSpeaking(); };
+    return upgrade;
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
     return new GUIIntroductionWindow(MenuRoot(), engine, soundBank, MenuModels(),
@@ -560,8 +561,16 @@ const GameData* Game::MenuModels() const {
 
 void Game::UpdateWindows() {
     UpdateBackground();
+    GUIGameLogicWindow* view = GetLevelWindow();
     if (character) {
+        // Under the menus for the level end and the stage reward, else over the level.
+        character->SetParents(MenuRoot(), view ? view->GetLayer() : nullptr);
         character->Update();
+    }
+    // The camera lesson turns the level window's camera, which is rebuilt for every level.
+    auto* logic = dynamic_cast<GameLogic*>(gameLogic);
+    if (logic && logic->GetTutorial()) {
+        logic->GetTutorial()->SetCameraControl(view ? view->GetCameraControl() : nullptr);
     }
     GameBase::UpdateWindows();
 }
