@@ -701,6 +701,9 @@ void ContentAudit::AuditSharedData(Context& c) {
         const bool area = n.find("_area") != std::string::npos;
         if (n.rfind("map\\models\\", 0) == 0) {
             need(data.menuModels[i], name, 6, true);
+        } else if (n == "models\\controls\\upgrade.mlf" && c.levels) {
+            // Two stage pictures per stage for the level complete window.
+            need(data.menuModels[i], name, 2 * c.levels->GetStageCount(), true);
         } else if (n == "models\\controls\\check_box.mlf") {
             need(data.menuModels[i], name, 8, true);
         } else if (n == "models\\controls\\scroll_h.mlf" || n == "models\\controls\\scroll_v.mlf") {
