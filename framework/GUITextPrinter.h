@@ -30,6 +30,9 @@ public:
     void Update();
 
     bool IsFinished() const { return finished; }
+    // The colour of the printed text; its alpha lets an owner fade the text.
+    void SetColour(const VarnelEngine::Color& value) { colour = value; }
+    const VarnelEngine::Color& GetColour() const { return colour; }
     const std::u16string& GetShownText() const { return shownText; }
     float GetProgress() const { return progress; }
 

@@ -4,11 +4,14 @@
 
 #include <exception>
 
+#include "engine/config/Controls_SDL.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageBox.h"
 #include "engine/kernel/Window.h"
 #include "framework/GameBase.h"
+#include "framework/InputRecorder.h"
+#include "framework/InputReplayer.h"
 
 namespace GameFramework {
 
@@ -22,6 +25,7 @@ GameLoaderBase::~GameLoaderBase() {
 void GameLoaderBase::Run() {
     try {
         CreateGame();
+        StartInputHooks();
         MessageLoop();
         DestroyGame();
         exitStatus = 0;
@@ -37,7 +41,27 @@ void GameLoaderBase::Run() {
     }
 }
 
+void GameLoaderBase::StartInputHooks() {
+    if (!game || !game->GetEngine()) {
+        return;
+    }
+    VarnelEngine::Engine* engine = game->GetEngine();
+    auto* controls = dynamic_cast<const VarnelEngine::Controls_SDL*>(engine->controls);
+    if (options.recordFile) {
+        recorder = std::make_unique<InputRecorder>(*options.recordFile, engine->window, controls,
+                                                   engine->messageManager,
+                                                   [this] { return game->GetFrameCount() + 1; });
+    }
+    if (options.replayFile) {
+        replayer = InputReplayer::Load(*options.replayFile, engine->window, controls,
+                                       engine->messageManager);
+    }
+}
+
 void GameLoaderBase::DestroyGame() {
+    // The hooks listen to the game's window.
+    recorder.reset();
+    replayer.reset();
     GameBase* doomed = game;
     game = nullptr;
     delete doomed;
@@ -51,7 +75,10 @@ void GameLoaderBase::MessageLoop() {
     for (;;) {
         // One window message per pass; a frame whenever the queue is empty.
         if (!window->ProcessOneEvent()) {
-            game->Frame();
+            // Replayed input due before this frame is queued first and drained like any.
+            if (!replayer || !replayer->Deliver(game->GetFrameCount() + 1)) {
+                game->Frame();
+            }
         }
         if (game->GetEngine()->IsQuitting()) {
             break;

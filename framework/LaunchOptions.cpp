@@ -16,7 +16,9 @@ bool ParseLong(const std::string& text, long& value) {
 const char* LaunchOptions::Usage() {
     return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
            "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
-           "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless] [--console]";
+           "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless] "
+           "[--start-level S-L] [--console] "
+           "[--record FILE] [--replay FILE]";
 }
 
 LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -70,6 +72,19 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
             } else {
                 options.screenshotEvery = number;
             }
+        } else if (arg == "--start-level") {
+            if (!value(text)) {
+                break;
+            }
+            const std::size_t dash = text.find('-');
+            long stage = 0, level = 0;
+            if (dash == std::string::npos || !ParseLong(text.substr(0, dash), stage) ||
+                !ParseLong(text.substr(dash + 1), level) || stage < 1 || level < 1) {
+                error = "bad level for " + arg + ": " + text;
+                break;
+            }
+            options.startLevel =
+                StartLevel{static_cast<unsigned>(stage - 1), static_cast<unsigned>(level - 1)};
         } else if (arg == "--fixed-frame-time") {
             if (!value(text)) {
                 break;
@@ -81,6 +96,11 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
                 break;
             }
             options.fixedFrameTime = seconds;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!value(text)) {
+                break;
+            }
+            (arg == "--record" ? options.recordFile : options.replayFile) = text;
         } else {
             error = "unknown option " + arg;
             break;

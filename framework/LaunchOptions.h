@@ -21,7 +21,16 @@ struct LaunchOptions {
     bool autoplay = false;
     std::optional<long> screenshotEvery;
     bool headless = false;  // null render backend, no window on screen
+    // Test hook: skip the menus and start this level (stage, level from 0) for a fresh
+    // profile. Given as "S-L" counted from 1, as the level's caption shows it.
+    struct StartLevel {
+        unsigned stage = 0;
+        unsigned level = 0;
+    };
+    std::optional<StartLevel> startLevel;
     bool console = false;   // create the developer console
+    std::optional<std::string> recordFile;  // write the run's input events here
+    std::optional<std::string> replayFile;  // feed the input events of this file
 
     // Empty error text when the arguments are valid.
     static LaunchOptions Parse(const std::vector<std::string>& args, std::string& error);

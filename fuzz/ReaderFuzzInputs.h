@@ -1,7 +1,7 @@
 #pragma once
 
 // One reading pass per input for the pack, text, configuration, board, catalogue, profile,
-// profile list and high-score readers, shared by the fuzz targets and the unit test that
+// profile list, high-score and stage map readers, shared by the fuzz targets and the unit test that
 // replays their corpora. Whatever the bytes, each reader must end in its documented error
 // or in data that is safe to use; anything else aborts.
 
@@ -30,6 +30,7 @@
 #include "game/BonusManager.h"
 #include "game/ItemManager.h"
 #include "game/LevelManager.h"
+#include "game/MapFile.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
 
@@ -286,6 +287,29 @@ inline bool DecodeHighScores(const std::uint8_t* data, std::size_t size) {
     return read;
 }
 
+inline bool DecodeMap(const std::uint8_t* data, std::size_t size) {
+    if (size > (1u << 20)) {
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    try {
+        const std::vector<Dewdrop::MapMarkRecord> marks =
+            Dewdrop::MapFile::Parse(bytes, "fuzz.gmf");
+        Check(marks.size() * Dewdrop::MapFile::kRecordSize <= size);
+        unsigned stage = 0;
+        for (const Dewdrop::MapMarkRecord& mark : marks) {
+            Check(mark.kind <= Dewdrop::MapMarkRecord::Path);
+            // Stages only grow along the path, one check point at a time.
+            Check(mark.stage == stage || mark.stage == stage + 1);
+            stage = mark.stage;
+            Check(!Dewdrop::MapFile::ModelName(mark.kind, true).empty());
+        }
+    } catch (const VarnelEngine::FileError&) {
+        return false;
+    }
+    return true;
+}
+
 // The targets by name, for the fuzz programs and the corpus test.
 inline const std::map<std::string, std::function<bool(const std::uint8_t*, std::size_t)>>&
 ReaderTargets() {
@@ -299,6 +323,7 @@ ReaderTargets() {
             {"profile", DecodeProfile},
             {"profile_list", DecodeProfileList},
             {"high_scores", DecodeHighScores},
+            {"map", DecodeMap},
         };
     return targets;
 }

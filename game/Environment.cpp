@@ -12,6 +12,7 @@
 #include "engine/render/ModelFile.h"
 #include "engine/render/ModelManager.h"
 #include "game/Board.h"
+#include "game/GameLogicData.h"
 
 namespace Dewdrop {
 
@@ -79,6 +80,37 @@ Environment::Environment(const Board& board, const std::string& environmentName,
     : models(models), lights(lights) {
     const std::vector<EnvironmentEntry> entries = ReadEnvironmentFile(files, environmentName);
 
+    PlaceBorders(board);
+
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        Model* model = models.Load(DecorModelName(environmentName, entries[j].name), nullptr, 0);
+        ApplyDecorFlags(*model, entries[j], j);
+        model->SetActive(true);
+        decor.push_back(model);
+    }
+
+    PlaceLight(board);
+}
+
+Environment::Environment(const Board& board, const std::vector<EnvironmentModel>& decorModels,
+                         VarnelEngine::ModelManager& models, VarnelEngine::LightManager* lights)
+    : models(models), lights(lights) {
+    PlaceBorders(board);
+    for (std::size_t j = 0; j < decorModels.size(); ++j) {
+        const EnvironmentModel& source = decorModels[j];
+        if (!source.model) {
+            continue;
+        }
+        EnvironmentEntry entry{source.name, source.lit, source.backdrop, source.randomStart};
+        Model* model = models.Copy(*source.model, nullptr, 0);
+        ApplyDecorFlags(*model, entry, j);
+        model->SetActive(true);
+        decor.push_back(model);
+    }
+    PlaceLight(board);
+}
+
+void Environment::PlaceBorders(const Board& board) {
     for (const auto& cell : board.GetCells()) {
         for (int direction = 0; direction < 6; ++direction) {
             if (board.GetNeighbour(cell.get(), direction)) {
@@ -86,16 +118,13 @@ Environment::Environment(const Board& board, const std::string& environmentName,
             }
             Model* piece = models.Load(BorderModelName(direction), nullptr, 0);
             piece->world = VarnelEngine::Matrix4::Translation(cell->GetCentre());
+            piece->SetActive(true);
             borders.push_back(piece);
         }
     }
+}
 
-    for (std::size_t j = 0; j < entries.size(); ++j) {
-        Model* model = models.Load(DecorModelName(environmentName, entries[j].name), nullptr, 0);
-        ApplyDecorFlags(*model, entries[j], j);
-        decor.push_back(model);
-    }
-
+void Environment::PlaceLight(const Board& board) {
     if (lights) {
         lights->ambient = {0.21f, 0.21f, 0.21f, 0.21f};
         light = lights->Create();

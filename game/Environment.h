@@ -16,6 +16,7 @@ class ModelManager;
 namespace Dewdrop {
 
 class Board;
+struct EnvironmentModel;
 
 // One decor entry of an environment file: the model name and its three flags.
 struct EnvironmentEntry {
@@ -33,6 +34,10 @@ public:
     Environment(const Board& board, const std::string& environmentName,
                 VarnelEngine::FileManager& files, VarnelEngine::ModelManager& models,
                 VarnelEngine::LightManager* lights, VarnelEngine::MessageManager* log);
+    // The same with the decor the level's data holder loaded in the background: copies of
+    // its models are placed, in file order.
+    Environment(const Board& board, const std::vector<EnvironmentModel>& decorModels,
+                VarnelEngine::ModelManager& models, VarnelEngine::LightManager* lights);
     virtual ~Environment();
 
     Environment(const Environment&) = delete;
@@ -52,6 +57,9 @@ public:
     VarnelEngine::Light* GetLight() const { return light; }
 
 private:
+    void PlaceBorders(const Board& board);
+    void PlaceLight(const Board& board);
+
     VarnelEngine::ModelManager& models;
     VarnelEngine::LightManager* lights;
     std::vector<VarnelEngine::Model*> borders;

@@ -2,6 +2,7 @@
 
 #include "engine/gui/GUIManager.h"
 #include "engine/render/Model.h"
+#include "game/GameData.h"
 
 namespace Dewdrop {
 
@@ -18,6 +19,84 @@ GUIPoint BoxMin(const Model& m) {
 GUIRect GUIControl::BoxRect(const Model& m) {
     return {m.box.localMin.x, m.box.localMin.y, m.box.localMax.x - m.box.localMin.x,
             m.box.localMax.y - m.box.localMin.y};
+}
+
+GUIControl::ScrollModels GUIControl::ScrollModelsFrom(const GameData& data, bool vertical) {
+    const std::string base = "models\\controls\\";
+    const std::string bar = base + (vertical ? "scroll_v" : "scroll_h");
+    ScrollModels m;
+    m.track = data.GetMenuModel(bar + ".mlf");
+    m.thumb = data.GetMenuModel(bar + "_toddler.mlf");
+    m.thumbMin = data.GetMenuModel(bar + "_toddler_min.mlf");
+    m.thumbMax = data.GetMenuModel(bar + "_toddler_max.mlf");
+    m.increaseMarker = data.GetMenuModel(bar + "_button_increase.mlf");
+    m.decreaseMarker = data.GetMenuModel(bar + "_button_decrease.mlf");
+    m.arrowLeft = data.GetMenuModel(base + "button_arrow_left.mlf");
+    m.arrowRight = data.GetMenuModel(base + "button_arrow_right.mlf");
+    m.arrowUp = data.GetMenuModel(base + "button_arrow_up.mlf");
+    m.arrowDown = data.GetMenuModel(base + "button_arrow_down.mlf");
+    return m;
+}
+
+GUIControl::GUIControl(GUIManager* guiManager, int kind, const Model& placement,
+                       const ScrollModels& m, GUIWindow* parent)
+    : guiManager(guiManager), kind(kind) {
+    bool vertical = kind == VerticalScroll;
+    GUIRect track = m.track ? BoxRect(*m.track) : GUIRect{};
+    GUIRect toddler = m.thumb ? BoxRect(*m.thumb) : GUIRect{};
+    GUIPoint travelStart = m.thumbMin ? BoxMin(*m.thumbMin) : GUIPoint{toddler.x, toddler.y};
+    GUIPoint travelEnd = m.thumbMax
+                             ? GUIPoint{m.thumbMax->box.localMax.x, m.thumbMax->box.localMax.y}
+                             : GUIPoint{toddler.x + toddler.width, toddler.y + toddler.height};
+    GUIPoint trackMin{travelStart.x - toddler.x, travelStart.y - toddler.y};
+    GUIPoint trackMax = trackMin;
+    if (vertical) {
+        trackMax.y = travelEnd.y - toddler.y - toddler.height;
+    } else {
+        trackMax.x = travelEnd.x - toddler.x - toddler.width;
+    }
+    scroll = guiManager->CreateScroll({0, 0}, {track.width, track.height}, m.track, vertical,
+                                      trackMin, trackMax, parent);
+    scroll->drawModel = false;
+    mainWindow = scroll;
+    // The track is clicked where it is drawn.
+    scroll->hasSelectionArea = true;
+    scroll->selectionArea = track;
+
+    if (m.thumb) {
+        GUIButton* thumb = scroll->CreateThumb({1, 1}, *m.thumb);
+        // A press anywhere on the travel grabs the thumb.
+        thumb->hasSelectionArea = true;
+        thumb->selectionArea = {toddler.x, toddler.y, travelEnd.x - travelStart.x,
+                                travelEnd.y - travelStart.y};
+    }
+    auto stepButton = [&](bool increases, const Model* marker, const Model* arrow) {
+        if (!marker || !arrow) {
+            return;
+        }
+        GUIPoint at{marker->box.localMin.x - arrow->box.localMin.x,
+                    marker->box.localMin.y - arrow->box.localMin.y};
+        GUIButton* b = increases ? scroll->SetIncreaseButton(at, {1, 1}, arrow)
+                                 : scroll->SetDecreaseButton(at, {1, 1}, arrow);
+        b->hasSelectionArea = true;
+        b->selectionArea = BoxRect(*arrow);
+    };
+    if (vertical) {
+        // A list scrolls down as the value grows.
+        stepButton(true, m.decreaseMarker, m.arrowDown);
+        stepButton(false, m.increaseMarker, m.arrowUp);
+    } else {
+        stepButton(false, m.decreaseMarker, m.arrowLeft);
+        stepButton(true, m.increaseMarker, m.arrowRight);
+    }
+
+    GUIPoint placementMin = BoxMin(placement);
+    scroll->position = {placementMin.x - track.x, placementMin.y - track.y};
+    if (Model* model = scroll->GetModel()) {
+        GUIPoint a = scroll->GetAbsolutePosition();
+        model->world = Matrix4::Translation({a.x, a.y, 0});
+    }
+    origin = {track.x, track.y};
 }
 
 GUIControl::GUIControl(GUIManager* guiManager, int kind, const Model& placement,
@@ -94,7 +173,9 @@ GUIControl::~GUIControl() {
 }
 
 void GUIControl::Destroy(GUIWindow* window) {
-    if (button) {
+    if (scroll) {
+        guiManager->RemoveScroll(scroll);
+    } else if (button) {
         guiManager->RemoveButton(button);
     } else if (checkBox) {
         guiManager->RemoveCheckBox(checkBox);
@@ -120,6 +201,13 @@ bool GUIControl::RangeFinished(int range) const {
 }
 
 void GUIControl::Update() {
+    if (hidden) {
+        mainWindow->SetVisible(false);
+        if (appearWindow) {
+            appearWindow->SetVisible(false);
+        }
+        return;
+    }
     if (!appearWindow) {
         mainWindow->SetVisible(colour.a > 0.0001f);
         mainWindow->SetColour(colour);

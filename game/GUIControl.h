@@ -14,6 +14,8 @@ class ModelManager;
 
 namespace Dewdrop {
 
+class GameData;
+
 // One control of a menu screen, laid out from models: where it goes (placement), what it
 // looks like (control), where it is clicked (selection area) and where its text goes (text
 // area). Placement models with several frames give it an appear and a disappear animation.
@@ -29,11 +31,31 @@ public:
     };
     static constexpr float kAnimationSpeed = 32;
 
-    // selectionArea, textArea and mainMenuButton may be null. Scroll bars are not built here.
+    // The models a scroll bar is assembled from; any may be null (that part is left out).
+    struct ScrollModels {
+        const VarnelEngine::Model* track = nullptr;
+        const VarnelEngine::Model* thumb = nullptr;
+        const VarnelEngine::Model* thumbMin = nullptr;
+        const VarnelEngine::Model* thumbMax = nullptr;
+        const VarnelEngine::Model* increaseMarker = nullptr;
+        const VarnelEngine::Model* decreaseMarker = nullptr;
+        const VarnelEngine::Model* arrowLeft = nullptr;
+        const VarnelEngine::Model* arrowRight = nullptr;
+        const VarnelEngine::Model* arrowUp = nullptr;
+        const VarnelEngine::Model* arrowDown = nullptr;
+    };
+    // The preloaded set of the game's menu models for a horizontal or a vertical bar.
+    static ScrollModels ScrollModelsFrom(const GameData& data, bool vertical);
+
+    // selectionArea, textArea and mainMenuButton may be null. Scroll bars have their own
+    // constructor.
     GUIControl(VarnelEngine::GUIManager* guiManager, int kind, const VarnelEngine::Model& placement,
                const VarnelEngine::Model& control, const VarnelEngine::Model* selectionArea,
                const VarnelEngine::Model* textArea, VarnelEngine::GUIWindow* parent,
                const VarnelEngine::Model* mainMenuButton = nullptr, float nameMaxTextWidth = 0);
+    // A scroll bar (kind 2 horizontal, 3 vertical) at the placement model's place.
+    GUIControl(VarnelEngine::GUIManager* guiManager, int kind, const VarnelEngine::Model& placement,
+               const ScrollModels& models, VarnelEngine::GUIWindow* parent);
     virtual ~GUIControl();
 
     GUIControl(const GUIControl&) = delete;
@@ -49,6 +71,10 @@ public:
     VarnelEngine::GUIButton* GetButton() const { return button; }
     VarnelEngine::GUICheckBox* GetCheckBox() const { return checkBox; }
     VarnelEngine::GUIEditBox* GetEditBox() const { return editBox; }
+    VarnelEngine::GUIScroll* GetScroll() const { return scroll; }
+    // A control kept hidden whatever its colour (a scroll bar with nothing to scroll).
+    void SetHidden(bool value) { hidden = value; }
+    bool IsHidden() const { return hidden; }
     VarnelEngine::GUIPoint GetOrigin() const { return origin; }
     bool FollowsMainMenuButton() const { return followsMainMenuButton; }
 
@@ -73,6 +99,7 @@ private:
     VarnelEngine::GUIPoint origin;
     VarnelEngine::GUIPoint mainMenuButtonMin;
     bool followsMainMenuButton = false;
+    bool hidden = false;
 };
 
 }  // namespace Dewdrop

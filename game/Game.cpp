@@ -1,10 +1,16 @@
 #include "game/Game.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/EngineParameters.h"
 #include "engine/kernel/MessageManager.h"
+#include "engine/kernel/TimerManager.h"
+#include "engine/render/Model.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
 #include "framework/GUIExitWindowBase.h"
@@ -34,16 +40,39 @@
 #include "framework/GUIWelcomeWindowBase.h"
 #include "framework/GameDataBase.h"
 #include "framework/GameLogicBase.h"
+#include "framework/LanguageManager.h"
 #include "framework/SoundBank.h"
+#include "game/AutoPlayDriver.h"
+#include "game/Character.h"
+#include "game/CharacterBoardEvents.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/screens/GUIBackgroundWindow.h"
+#include "game/screens/GUIDeleteProfileWindow.h"
+#include "game/screens/GUIExitWindow.h"
+#include "game/screens/GUIGameCursor.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
+#include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
+#include "game/screens/GUIGameLogicMenuExitWindow.h"
+#include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameOverWindow.h"
+#include "game/screens/GUILevelCompleteWindow.h"
+#include "game/screens/GUILogosWindow.h"
+#include "game/screens/GUIMenuWindowManager.h"
+#include "game/screens/GUINewProfileWindow.h"
+#include "game/screens/GUIProfileNameConflictWindow.h"
+#include "game/screens/GUIRenameProfileWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
+#include "game/screens/GUIStartGameLogicWindow.h"
+#include "game/screens/GUIUpgradeWindow.h"
+#include "game/screens/GUIWelcomeWindow.h"
 #include "game/screens/PlaceholderWindow.h"
 
 namespace Dewdrop {
@@ -62,12 +91,25 @@ Game::Game(const std::string& title, const std::string& maker, const LaunchOptio
     : GameBase(title, maker, options) {}
 
 Game::~Game() {
+    // The level's tutorial and events point at the guide, which goes first below.
+    DeleteGameLogic();
+    autoPlay.reset();
+    delete cursor;
+    cursor = nullptr;
     delete relaxWindow;
     relaxWindow = nullptr;
     delete introductionWindow;
     introductionWindow = nullptr;
     delete upgradeWindow;
     upgradeWindow = nullptr;
+    delete menuWindowManager;
+    menuWindowManager = nullptr;
+    delete backgroundWindow;
+    backgroundWindow = nullptr;
+    delete characterEvents;
+    characterEvents = nullptr;
+    delete character;
+    character = nullptr;
 }
 
 void Game::FillEngineParameters(VarnelEngine::EngineParameters& parameters) {
@@ -191,19 +233,29 @@ template <typename Base, bool reportsDone = false>
 using Placeholder = PlaceholderWindow<Base, reportsDone>;
 
 GUILogosWindowBase* Game::CreateLogosWindow() {
-    return new Placeholder<GUILogosWindowBase, true>();
+    return new GUILogosWindow(engine);
 }
 GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
-    return new GUIGameLoadingWindow(engine);
+    // The background comes first: it shows "LOADING" while the loading window loads.
+    std::string language = languageManager && languageManager->GetCurrentLanguage()
+                               ? languageManager->GetCode()
+                               : std::string("en");
+    backgroundWindow =
+        new GUIBackgroundWindow(language, soundBank, engine, dynamic_cast<GameData*>(gameData),
+                                profileManager, levelManager);
+    auto* window = new GUIGameLoadingWindow(engine);
+    window->SetBackground(backgroundWindow);
+    return window;
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
     return new GUIGameLogicLoadingWindow(engine);
 }
 GUIWelcomeWindowBase* Game::CreateWelcomeWindow() {
-    return new Placeholder<GUIWelcomeWindowBase>();
+    return new GUIWelcomeWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                profileManager);
 }
 GUIExitWindowBase* Game::CreateExitWindow() {
-    return new Placeholder<GUIExitWindowBase>();
+    return new GUIExitWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIMainMenuWindowBase* Game::CreateMainMenuWindow() {
     return new Placeholder<GUIMainMenuWindowBase>();
@@ -212,19 +264,24 @@ GUIProfilesWindowBase* Game::CreateProfilesWindow() {
     return new Placeholder<GUIProfilesWindowBase>();
 }
 GUINewProfileWindowBase* Game::CreateNewProfileWindow() {
-    return new Placeholder<GUINewProfileWindowBase>();
+    return new GUINewProfileWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                   profileManager);
 }
 GUIRenameProfileWindowBase* Game::CreateRenameProfileWindow() {
-    return new Placeholder<GUIRenameProfileWindowBase>();
+    return new GUIRenameProfileWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                      menuWindowManager, profileManager);
 }
 GUIDeleteProfileWindowBase* Game::CreateDeleteProfileWindow() {
-    return new Placeholder<GUIDeleteProfileWindowBase>();
+    return new GUIDeleteProfileWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                      menuWindowManager, profileManager);
 }
 GUIProfileNameConflictWindowBase* Game::CreateProfileNameConflictWindow() {
-    return new Placeholder<GUIProfileNameConflictWindowBase>();
+    return new GUIProfileNameConflictWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                            menuWindowManager);
 }
 GUIStartGameLogicWindowBase* Game::CreateStartGameLogicWindow() {
-    return new Placeholder<GUIStartGameLogicWindowBase>();
+    return new GUIStartGameLogicWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                       menuWindowManager, profileManager);
 }
 GUIContinueGameLogicWindowBase* Game::CreateContinueGameLogicWindow() {
     return new Placeholder<GUIContinueGameLogicWindowBase>();
@@ -239,22 +296,37 @@ GUIHelpWindowBase* Game::CreateHelpWindow() {
     return new Placeholder<GUIHelpWindowBase>();
 }
 GUIGameLogicWindowBase* Game::CreateGameLogicWindow() {
-    return new Placeholder<GUIGameLogicWindowBase>();
+    return new GUIGameLogicWindow(engine, dynamic_cast<GameData*>(gameData));
+}
+
+GUIGameLogicWindow* Game::GetLevelWindow() const {
+    return dynamic_cast<GUIGameLogicWindow*>(gameLogicWindow);
 }
 GUIGameLogicPauseWindowBase* Game::CreateGameLogicPauseWindow() {
-    return new Placeholder<GUIGameLogicPauseWindowBase>();
+    return new GUIGameLogicPauseWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                       menuWindowManager);
 }
 GUIGameLogicMenuWindowBase* Game::CreateGameLogicMenuWindow() {
     return new Placeholder<GUIGameLogicMenuWindowBase>();
 }
 GUIGameLogicMenuExitWindowBase* Game::CreateGameLogicMenuExitWindow() {
-    return new Placeholder<GUIGameLogicMenuExitWindowBase>();
+    return new GUIGameLogicMenuExitWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                          menuWindowManager);
 }
 GUIGameLogicGameExitWindowBase* Game::CreateGameLogicGameExitWindow() {
-    return new Placeholder<GUIGameLogicGameExitWindowBase>();
+    return new GUIGameLogicGameExitWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                          menuWindowManager);
 }
 GUILevelCompleteWindowBase* Game::CreateLevelCompleteWindow() {
-    return new Placeholder<GUILevelCompleteWindowBase>();
+    auto* window =
+        new GUILevelCompleteWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                   profileManager, dynamic_cast<const LevelManager*>(levelManager));
+    window->onStageReveal = [this] {
+        if (backgroundWindow) {
+            backgroundWindow->StartReveal();
+        }
+    };
+    return window;
 }
 GUIStageCompleteWindowBase* Game::CreateStageCompleteWindow() {
     return new GUIStageCompleteWindow();
@@ -263,10 +335,10 @@ GUIGameCompleteWindowBase* Game::CreateGameCompleteWindow() {
     return new Placeholder<GUIGameCompleteWindowBase>();
 }
 GUIGameOverWindowBase* Game::CreateGameOverWindow() {
-    return new Placeholder<GUIGameOverWindowBase>();
+    return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
-    return new Placeholder<GUIUpgradeWindowBase>();
+    return new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
     return new Placeholder<GUIIntroductionWindowBase>();
@@ -289,16 +361,127 @@ GameLogicBase* Game::CreateGameLogic(const StageRecordBase* stage, const LevelRe
         return nullptr;
     }
     Profile* profile = GetProfile();
-    return new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode, soundBank,
-                         nullptr, messageManager, CellBox{}, 5.0f, timerManager, engine->controls,
-                         stage, carriedValue);
+    // Picking boxes and resting points follow the real cell and butterfly models.
+    CellBox cellBox;
+    float butterflyHalfHeight = 5.0f;
+    if (auto* shared = dynamic_cast<GameData*>(gameData)) {
+        if (const VarnelEngine::Model* cellModel = shared->cellModels[1]) {
+            const VarnelEngine::BoundingBox& box = cellModel->box;
+            cellBox.centre = (box.localMin + box.localMax) * 0.5f;
+            cellBox.halfSize = (box.localMax - box.localMin) * 0.5f;
+        }
+        if (const VarnelEngine::Model* butterfly = shared->butterflyModel) {
+            butterflyHalfHeight = (butterfly->box.localMax.z - butterfly->box.localMin.z) * 0.5f;
+        }
+    }
+    GUIGameLogicWindow* view = GetLevelWindow();
+    if (view) {
+        view->Prepare(data, profile);
+    }
+    // The guide hears the board's events first and passes them on to the level window.
+    BoardEvents* events = view;
+    if (characterEvents) {
+        characterEvents->SetNext(view);
+        events = characterEvents;
+    }
+    auto* logic = new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode,
+                                soundBank, events, messageManager, cellBox, butterflyHalfHeight,
+                                timerManager, engine->controls, stage, carriedValue);
+    // The guide greets the level; the lessons run with the level.
+    if (character) {
+        character->SetState(Character::StateLevelBegin);
+        logic->SetTutorial(std::make_unique<Tutorial>(character, nullptr, logic->GetBoard(),
+                                                      logic->GetLevel(), profile,
+                                                      engine->modelManager));
+    }
+    return logic;
+}
+
+int Game::FinishedStageIndex() const {
+    // The profile has moved on to the next stage, except after the last level of the game.
+    Profile* profile = GetProfile();
+    if (!profile) {
+        return 0;
+    }
+    const int stage = static_cast<int>(profile->currentStage);
+    const bool last =
+        levelManager && levelManager->IsLastOfGame(profile->currentStage, profile->currentLevel);
+    return last ? stage : std::max(stage - 1, 0);
 }
 
 Profile* Game::GetProfile() const {
     return static_cast<Profile*>(GetCurrentProfile());
 }
 
+void Game::CreateCursor() {
+    cursor = new GUIGameCursor(messageManager, window, config, engine->guiManager, engine->controls,
+                               fileManager, engine->particleSystemManager);
+    if (options.autoplay) {
+        autoPlay = std::make_unique<AutoPlayDriver>(window, engine->guiManager);
+    }
+}
+
+void Game::ShowCursor(bool show) {
+    if (cursor) {
+        cursor->Show(show);
+    }
+}
+
+void Game::UpdateCursor() {
+    if (cursor) {
+        cursor->Update();
+    }
+}
+
+void Game::Frame() {
+    if (autoPlay) {
+        autoPlay->BeforeFrame(GetLevelWindow(), timerManager->GetFrameTime());
+    }
+    // The frame about to run is number frameCount + 1; its picture is captured at its end.
+    if (options.screenshotEvery && (frameCount + 1) % *options.screenshotEvery == 0) {
+        config->Execute("sc_take_screenshot");
+    }
+    GameBase::Frame();
+}
+
+void Game::HandleGameLoadingWindowResult() {
+    const bool done = PassResult(gameLoadingWindow) == R::Done;
+    GameBase::HandleGameLoadingWindowResult();
+    if (!done || !options.startLevel || !profileManager || !levelManager) {
+        return;
+    }
+    // Test hook: straight into the level with a fresh profile, past every menu.
+    const LevelPosition p{options.startLevel->stage, options.startLevel->level};
+    if (!levelManager->GetLevelRecordBase(p.stage, p.level)) {
+        messageManager->Error("No level " + std::to_string(p.stage + 1) + "-" +
+                              std::to_string(p.level + 1) + " to start");
+        return;
+    }
+    GameFramework::ProfileBase* profile = profileManager->CreateProfile(u"Player");
+    profileManager->SetCurrentProfile(profile);
+    if (auto* own = dynamic_cast<Profile*>(profile)) {
+        own->introductionPending = false;
+    }
+    profile->currentStage = p.stage;
+    profile->currentLevel = p.level;
+    profile->Save();
+    for (GUIScreenWindowBase* w : {static_cast<GUIScreenWindowBase*>(mainMenuWindow),
+                                   static_cast<GUIScreenWindowBase*>(welcomeWindow)}) {
+        if (w) {
+            w->Hide();
+        }
+    }
+    if (startGameLogicWindow) {
+        startGameLogicWindow->SetResult(R::StartGame);
+    }
+}
+
 void Game::CreateWindows() {
+    if (!menuWindowManager) {
+        menuWindowManager = new GUIMenuWindowManager(backgroundWindow);
+    }
+    character = new Character(engine, soundBank, dynamic_cast<GameData*>(gameData));
+    characterEvents = new CharacterBoardEvents(character);
     upgradeWindow = CreateUpgradeWindow();
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
@@ -323,10 +506,51 @@ std::vector<GUIScreenWindowBase*> Game::Windows() const {
     return windows;
 }
 
+VarnelEngine::GUIWindow* Game::MenuRoot() const {
+    return backgroundWindow ? backgroundWindow->GetMenuRoot() : nullptr;
+}
+
+const GameData* Game::MenuModels() const {
+    return dynamic_cast<const GameData*>(gameData);
+}
+
+void Game::UpdateWindows() {
+    UpdateBackground();
+    if (character) {
+        character->Update();
+    }
+    GameBase::UpdateWindows();
+}
+
+void Game::UpdateBackground() {
+    if (!backgroundWindow) {
+        return;
+    }
+    backgroundWindow->Update();
+    // Once, when the background is idle after loading, the menus may start to appear.
+    if (!menuSlotGiven && menuWindowManager && backgroundWindow->GetState() == 4) {
+        menuWindowManager->slotFree = true;
+        backgroundWindow->idleAcknowledged = true;
+        menuSlotGiven = true;
+    }
+}
+
+void Game::HandleProfilesWindowResult() {
+    bool toMenu = PassResult(profilesWindow) == R::ToMainMenu;
+    GameBase::HandleProfilesWindowResult();
+    // The scenery follows the progress of the profile now chosen.
+    if (toMenu && backgroundWindow) {
+        backgroundWindow->UpdateStage();
+    }
+}
+
 void Game::HandleLogosWindowResult() {
     bool done = PassResult(logosWindow) == R::Done;
     GameBase::HandleLogosWindowResult();
     if (done) {
+        if (backgroundWindow) {
+            backgroundWindow->active = true;
+        }
         PlayMusic(0, 0.5f, 0);
     }
 }
@@ -335,6 +559,10 @@ void Game::HandleGameLogicLoadingWindowResult() {
     bool done = PassResult(gameLogicLoadingWindow) == R::Done;
     GameBase::HandleGameLogicLoadingWindowResult();
     if (done) {
+        // The level replaces the menu background.
+        if (backgroundWindow) {
+            backgroundWindow->HideBackground();
+        }
         // Successive levels alternate the two game tracks.
         StopAllMusic(1.0f);
         PlayMusic(1, 0.5f, 1 + musicToggle);
@@ -345,6 +573,9 @@ void Game::HandleGameLogicLoadingWindowResult() {
 void Game::HandleMainMenuWindowResult() {
     switch (PassResult(mainMenuWindow)) {
         case R::ToIntroduction:
+            if (character) {
+                character->SetState(Character::StateLevelEnd);
+            }
             mainMenuWindow->Hide();
             if (introductionWindow) {
                 introductionWindow->Show();
@@ -371,6 +602,9 @@ void Game::HandleStartGameLogicWindowResult() {
 
 void Game::HandleHighScoresWindowResult() {
     if (PassResult(highScoresWindow) == R::ToRelax) {
+        if (character) {
+            character->SetState(Character::StateLevelEnd);
+        }
         highScoresWindow->Hide();
         if (relaxWindow) {
             relaxWindow->Show();
@@ -385,6 +619,9 @@ void Game::HandleGameLogicMenuExitWindowResult() {
     GameBase::HandleGameLogicMenuExitWindowResult();
     if (leaving) {
         StartMenuMusic();
+        if (character) {
+            character->Hide();
+        }
     }
 }
 
@@ -392,7 +629,14 @@ void Game::OnLevelWon() {
     if (levelCompleteWindow) {
         LevelPosition p = GameLogicPosition();
         Profile* profile = GetProfile();
-        levelCompleteWindow->SetLevel(p.stage, p.level, 0, profile && profile->relaxMode);
+        const auto* logic = dynamic_cast<const GameLogic*>(gameLogic);
+        levelCompleteWindow->SetLevel(p.stage, p.level,
+                                      logic ? logic->GetBoard().GetScorePotential() : 0,
+                                      profile && profile->relaxMode);
+        if (auto* window = dynamic_cast<GUILevelCompleteWindow*>(levelCompleteWindow); window) {
+            // What the energy bar showed at the end, unless the level screen answers itself.
+            window->SetEnergyShare(logic ? logic->GetEnergyFraction() : 0.0f);
+        }
     }
     GameBase::OnLevelWon();
 }
@@ -408,10 +652,16 @@ void Game::HandleLevelCompleteWindowResult() {
     switch (PassResult(levelCompleteWindow)) {
         case R::Done:
             StartMenuMusic();
+            if (character) {
+                character->Dismiss();
+            }
             GameBase::HandleLevelCompleteWindowResult();
             break;
         case R::ToUpgrade:
             StartMenuMusic();
+            if (character) {
+                character->StageFinished(FinishedStageIndex());
+            }
             levelCompleteWindow->Hide();
             if (upgradeWindow) {
                 upgradeWindow->Open(7);
@@ -427,7 +677,11 @@ void Game::HandleStageCompleteWindowResult() {
         LevelPosition p = GameLogicPosition();
         if (levelManager && levelManager->IsLastOfGame(p.stage, p.level)) {
             Profile* profile = GetProfile();
-            gameCompleteWindow->SetFirstCompletion(profile && profile->firstCompletionPending);
+            const bool first = profile && profile->firstCompletionPending;
+            if (first && character) {
+                character->SetState(Character::StateLevelEnd);
+            }
+            gameCompleteWindow->SetFirstCompletion(first);
         }
     }
     GameBase::HandleStageCompleteWindowResult();
@@ -440,6 +694,9 @@ void Game::HandleGameCompleteWindowResult() {
     if (done && profile && profile->firstCompletionPending) {
         profile->firstCompletionPending = false;
         profile->Save();
+        if (character) {
+            character->Dismiss();
+        }
     }
 }
 
@@ -479,6 +736,9 @@ void Game::HandleIntroductionWindowResult() {
         profile->introductionPending = false;
         profile->Save();
     }
+    if (character) {
+        character->Dismiss();
+    }
     introductionWindow->Hide();
     if (profile && profile->gameInProgress) {
         if (continueGameLogicWindow) {
@@ -496,6 +756,9 @@ void Game::HandleIntroductionWindowResult() {
 
 void Game::HandleRelaxWindowResult() {
     if (PassResult(relaxWindow) == R::ToMainMenu) {
+        if (character) {
+            character->Dismiss();
+        }
         relaxWindow->Hide();
         if (mainMenuWindow) {
             mainMenuWindow->Show();

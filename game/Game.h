@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/GameBase.h"
+
+namespace VarnelEngine {
+class GUIWindow;
+}  // namespace VarnelEngine
 
 namespace GameFramework {
 class GUIUpgradeWindowBase;
@@ -10,6 +16,14 @@ class GUIRelaxWindowBase;
 
 namespace Dewdrop {
 
+class GameData;
+class GUIBackgroundWindow;
+class GUIMenuWindowManager;
+class AutoPlayDriver;
+class GUIGameCursor;
+class GUIGameLogicWindow;
+class Character;
+class CharacterBoardEvents;
 class Profile;
 
 class Game : public GameFramework::GameBase {
@@ -60,8 +74,12 @@ public:
     double GetDefaultMusicVolume() const override { return 0.37; }
     double GetDefaultSoundVolume() const override { return 0.48; }
     void HandleWindowResults() override;
-
+    void Frame() override;
+    void CreateCursor() override;
+    void HandleGameLoadingWindowResult() override;
+    void UpdateWindows() override;
     void HandleLogosWindowResult() override;
+    void HandleProfilesWindowResult() override;
     void HandleGameLogicLoadingWindowResult() override;
     void HandleMainMenuWindowResult() override;
     void HandleStartGameLogicWindowResult() override;
@@ -80,9 +98,24 @@ public:
     // "audio\" + folder + "\" + name + ".wav" when that file exists, else ".ogg".
     std::string GetSoundPath(const std::string& folder, const std::string& name) const;
     Profile* GetProfile() const;
+    // The menu background (parent of every menu window, through its menu root) and the slot
+    // that lets one menu window appear at a time.
+    GUIBackgroundWindow* GetBackgroundWindow() const { return backgroundWindow; }
+    GUIMenuWindowManager* GetMenuWindowManager() const { return menuWindowManager; }
+    GUIGameCursor* GetCursor() const { return cursor; }
+    // The level window when it is the game's own (not a test's stand-in).
+    GUIGameLogicWindow* GetLevelWindow() const;
+    const AutoPlayDriver* GetAutoPlayDriver() const { return autoPlay.get(); }
+    // The stage whose reward the upgrade window shows after a level.
+    int FinishedStageIndex() const;
     int GetMusicToggle() const { return musicToggle; }
+    // The guide, shared by the level screen and the menus, and its ear on the board.
+    Character* GetCharacter() const { return character; }
+    CharacterBoardEvents* GetCharacterEvents() const { return characterEvents; }
 
 protected:
+    void ShowCursor(bool show) override;
+    void UpdateCursor() override;
     std::vector<GameFramework::GUIScreenWindowBase*> Windows() const override;
     // The game's own windows; the tests put theirs in place through these.
     virtual GameFramework::GUIUpgradeWindowBase* CreateUpgradeWindow();
@@ -93,12 +126,25 @@ protected:
     Game(const std::string& title, const std::string& maker,
          const GameFramework::LaunchOptions& options, NoInit);
 
+    // The menu background's frame: it runs once the logos are done and hands the menu slot
+    // out once it is idle after loading.
+    void UpdateBackground();
+    VarnelEngine::GUIWindow* MenuRoot() const;
+    const GameData* MenuModels() const;
+
     int cameraType = 1;
     float cameraValue = 1.0f;
     GameFramework::GUIUpgradeWindowBase* upgradeWindow = nullptr;
     GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
     GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;
+    Character* character = nullptr;
+    CharacterBoardEvents* characterEvents = nullptr;
     int musicToggle = 0;
+    GUIBackgroundWindow* backgroundWindow = nullptr;
+    GUIMenuWindowManager* menuWindowManager = nullptr;
+    bool menuSlotGiven = false;
+    GUIGameCursor* cursor = nullptr;
+    std::unique_ptr<AutoPlayDriver> autoPlay;
 };
 
 }  // namespace Dewdrop

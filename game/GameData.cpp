@@ -2,6 +2,8 @@
 
 #include "engine/files/FileManager.h"
 #include "engine/files/FileTextual.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/kernel/Engine.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/render/Model.h"
@@ -120,7 +122,25 @@ const std::vector<GameData::MenuModelEntry>& GameData::MenuModelList() {
 
 GameData::GameData(VarnelEngine::Engine* engine) : GameDataBase(engine) {}
 
-GameData::~GameData() = default;
+GameData::~GameData() {
+    VarnelEngine::GUIManager* gui = engine ? engine->guiManager : nullptr;
+    if (gui) {
+        gui->DestroyWindow(screenParent);
+        gui->DestroyWindow(screenRoot);
+    }
+}
+
+void GameData::CreateScreenWindows() {
+    VarnelEngine::GUIManager* gui = engine ? engine->guiManager : nullptr;
+    if (!gui || screenRoot) {
+        return;
+    }
+    using VarnelEngine::WINDOW_LAYER_BACK;
+    using VarnelEngine::WINDOW_VISIBLE;
+    screenRoot = gui->CreateWindow(WINDOW_VISIBLE | WINDOW_LAYER_BACK, {0, 0}, {0, 0});
+    screenParent = gui->CreateWindow(WINDOW_VISIBLE, {0, 0}, {0, 0}, screenRoot);
+    screenParent->SetOrder(100);
+}
 
 VarnelEngine::Model* GameData::LoadModel(const std::string& name, std::uint32_t flags) {
     if (!modelManager) {
@@ -262,7 +282,7 @@ void GameData::Load() {
             LoadParticles(std::string("ui\\menus\\particles\\") + sceneNames[i] + ".psf");
     }
 
-    // screenRoot and screenParent join here with the GUI manager.
+    CreateScreenWindows();
 
     for (const MenuModelEntry& entry : MenuModelList()) {
         menuModels.push_back(LoadModel("ui\\menus\\" + entry.name, entry.flags));

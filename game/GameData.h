@@ -7,6 +7,10 @@
 
 #include "framework/GameDataBase.h"
 
+namespace VarnelEngine {
+class GUIWindow;
+}  // namespace VarnelEngine
+
 namespace Dewdrop {
 
 // The assets every screen and every level shares, loaded once after the logos. Every asset
@@ -53,10 +57,15 @@ public:
     // Parallel to MenuModelList().
     std::vector<VarnelEngine::Model*> menuModels;
     std::array<VarnelEngine::ParticleSystem*, 5> guiParticles{};
+    // Empty windows at the back of the GUI; the in-level screen builds its windows below
+    // screenParent.
+    VarnelEngine::GUIWindow* screenRoot = nullptr;
+    VarnelEngine::GUIWindow* screenParent = nullptr;
 
     bool IsLoaded() const { return loaded; }
 
 private:
+    void CreateScreenWindows();
     VarnelEngine::Model* LoadModel(const std::string& name, std::uint32_t flags);
     VarnelEngine::ShaderUser* LoadTextures(const std::string& colour, const std::string& opacity);
     VarnelEngine::ParticleSystem* LoadParticles(const std::string& name);

@@ -42,6 +42,8 @@ void LevelScene::SyncCell(std::size_t index) {
     if (look.type != cell.GetType()) {
         models.Remove(look.model);
         look.model = models.Load(Cell::ModelName(cell.GetType()), nullptr, 0);
+        // Content models come without the active flag; a placed cell is drawn.
+        look.model->SetActive(true);
         look.model->world = VarnelEngine::Matrix4::Translation(cell.GetCentre());
         look.type = cell.GetType();
         look.texture.clear();

@@ -8,7 +8,7 @@ build_dir="${BUILD_DIR:-$here/build}"
 build_type="${BUILD_TYPE:-Release}"
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format ccache
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libopenal-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
   libfreetype-dev fonts-dejavu-core
@@ -38,5 +38,10 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_ARGS:-}
+# A compiler cache makes rebuilds of an unchanged tree (a fresh clone, CI) cheap.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" ${CMAKE_ARGS:-}
 cmake --build "$build_dir" -j"$(nproc)"

@@ -5,6 +5,7 @@
 
 #include "engine/kernel/MessageManager.h"
 #include "framework/GameDataBase.h"
+#include "game/screens/GUIBackgroundWindow.h"
 
 namespace Dewdrop {
 
@@ -25,9 +26,12 @@ void GUIGameLoadingWindow::Hide() {
 
 void GUIGameLoadingWindow::Update() {
     result = GameFramework::WindowResult::None;
-    // The background window's "LOADING" text and the cursor's effects join here with the
-    // menu screens.
+    // The cursor's effects join here with the game cursor.
     if (!shown || !data || loaded) {
+        return;
+    }
+    if (background &&
+        !(background->GetState() == 3 && background->loadingReady && !background->dataLoaded)) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -39,6 +43,9 @@ void GUIGameLoadingWindow::Update() {
         messageManager->Message(line);
     }
     loaded = true;
+    if (background) {
+        background->dataLoaded = true;
+    }
     result = GameFramework::WindowResult::Done;
 }
 

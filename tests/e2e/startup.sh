@@ -5,7 +5,9 @@ game="$1"
 user="$(mktemp -d)"
 trap 'rm -rf "$user"' EXIT
 
-SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null timeout -k 5 120 "$game" --frames 3 --seed 7 --fixed-frame-time 0.02 \
+# The shared data loads once the menu background has shown its title and "LOADING" (about
+# 3.5 seconds of game time), so the run lasts 300 frames of 0.02 s.
+SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null timeout -k 5 120 "$game" --frames 300 --seed 7 --fixed-frame-time 0.02 \
   --windowed --user-folder "$user"
 log="$user/Legend of Dewdrop Hollow.html"
 test -f "$log" || { echo "no log written"; exit 1; }

@@ -45,3 +45,15 @@ TEST(LaunchOptions, RejectsBadArguments) {
     EXPECT_FALSE(LaunchOptions::Parse({}, error).console);
     EXPECT_EQ(error, "");
 }
+
+TEST(LaunchOptions, RecordAndReplayTakeAFile) {
+    std::string error;
+    LaunchOptions o =
+        LaunchOptions::Parse({"--record", "/tmp/a b.txt", "--replay", "r.txt"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(*o.recordFile, "/tmp/a b.txt");
+    EXPECT_EQ(*o.replayFile, "r.txt");
+    EXPECT_TRUE(o.ShowMessageBoxes());
+    LaunchOptions::Parse({"--replay"}, error);
+    EXPECT_NE(error, "");
+}

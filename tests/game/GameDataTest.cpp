@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/gui/GUIWindow.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/Error.h"
 #include "engine/render/ShaderManager.h"
@@ -95,6 +96,18 @@ TEST_F(GameDataTest, DecorationEntriesConsumeTheirNumbers) {
         EXPECT_EQ(data.backgroundEntries, (std::vector<int>{0, 2}));
         EXPECT_EQ(data.backgroundFromStage, (std::vector<int>{0, 1}));
     }
+}
+
+TEST_F(GameDataTest, TheLevelScreenGetsItsRootWindowsAtTheBack) {
+    WriteList("0\n");
+    GameData data(engine.get());
+    data.Load();
+    ASSERT_NE(data.screenRoot, nullptr);
+    ASSERT_NE(data.screenParent, nullptr);
+    EXPECT_EQ(data.screenParent->GetParent(), data.screenRoot);
+    EXPECT_EQ(data.screenParent->GetOrder(), 100);
+    EXPECT_TRUE(data.screenRoot->GetFlags() & VarnelEngine::WINDOW_LAYER_BACK);
+    EXPECT_TRUE(data.screenParent->IsEffectivelyVisible());
 }
 
 TEST_F(GameDataTest, AMissingBackgroundListIsFatal) {

@@ -1,0 +1,100 @@
+#include "game/screens/GUIUpgradeWindow.h"
+
+#include <algorithm>
+
+#include "engine/config/Controls.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/kernel/Engine.h"
+#include "engine/kernel/TimerManager.h"
+#include "game/screens/GUIMenuWindowManager.h"
+
+namespace Dewdrop {
+
+using namespace VarnelEngine;
+using GameFramework::WindowResult;
+
+GUIUpgradeWindow::GUIUpgradeWindow(GUIWindow* parent, Engine* engine, GUIMenuWindowManager* manager)
+    : engine(engine), manager(manager) {
+    if (engine && engine->guiManager) {
+        layer = engine->guiManager->CreateWindow(WINDOW_LAYER_FRONT, {0, 0}, {800, 600}, parent);
+    }
+}
+
+GUIUpgradeWindow::~GUIUpgradeWindow() {
+    if (layer && engine && engine->guiManager) {
+        engine->guiManager->DestroyWindow(layer);
+    }
+}
+
+void GUIUpgradeWindow::Open(int value) {
+    GUIUpgradeWindowBase::Open(value);
+    waiting = true;
+    closing = false;
+    time = 0;
+    hintAlpha = 0;
+}
+
+void GUIUpgradeWindow::Hide() {
+    GUIUpgradeWindowBase::Hide();
+    waiting = false;
+    if (up && !closing) {
+        Finish();
+    }
+}
+
+void GUIUpgradeWindow::Finish() {
+    up = false;
+    closing = false;
+    if (layer) {
+        layer->SetVisible(false);
+    }
+    if (manager) {
+        manager->slotFree = true;
+    }
+}
+
+void GUIUpgradeWindow::Update() {
+    result = WindowResult::None;
+    const float dt = engine && engine->timerManager ? engine->timerManager->GetFrameTime() : 0.0f;
+    // Like the menu windows, it waits until the window before it has gone.
+    if (waiting && (!manager || manager->slotFree)) {
+        waiting = false;
+        up = true;
+        if (manager) {
+            manager->slotFree = false;
+        }
+        if (layer) {
+            layer->SetVisible(true);
+        }
+    }
+    if (!up) {
+        return;
+    }
+    if (!closing) {
+        if (!isCharacterSpeaking || !isCharacterSpeaking()) {
+            time += dt;
+        }
+        hintAlpha = std::clamp(time - kHintDelay, 0.0f, 1.0f);
+        const bool click = engine && engine->controls && engine->controls->WasKeyPressed("MOUSE1");
+        if (click && time > kClickDelay) {
+            closing = true;
+            closeTime = 0;
+            hintAtClose = hintAlpha;
+        }
+    } else {
+        closeTime += dt;
+        // The hint fades out from where it was.
+        hintAlpha = std::min(hintAtClose, std::clamp(1.0f - 1.5f * closeTime, 0.0f, 1.0f));
+        if (hintAlpha < 0.0001f) {
+            Finish();
+            result = origin == 2 ? WindowResult::ToMainMenu : WindowResult::ToStageComplete;
+            return;
+        }
+    }
+    if (layer && hintAlpha > 0.0001f) {
+        layer->AddTextKey({0, kHintY}, Color(1, 1, 1, hintAlpha), TEXT_ALIGN_HCENTER, 2,
+                          "HIT_MOUSE_BUTTON_TO_CONTINUE");
+    }
+}
+
+}  // namespace Dewdrop

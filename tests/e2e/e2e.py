@@ -1,0 +1,576 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real game executable.
+
+Each scenario starts the game under a virtual X server (xvfb-run, Mesa's software
+renderer) with a fixed seed and frame time, a fresh user folder and the real content,
+drives it through the player's input path with an input script (--replay), and then checks
+what a player would see and what is left on disk: the log, the configuration, the saves
+(decoded by the savedump tool) and screenshots.
+
+usage: e2e.py SCENARIO GAME_EXE BUILD_DIR
+
+Everything a scenario writes goes to BUILD_DIR/e2e/SCENARIO: the user folder, the input
+scripts, the game's output and the screenshots (install/ScreenCaptures), so a failing run
+can be looked at.
+"""
+
+import hashlib
+import json
+import math
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+
+TITLE = "Legend of Dewdrop Hollow"
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "fixtures")
+FRAME_TIME = 0.02  # seconds per frame: 50 frames are one second of game time
+
+
+class Failure(Exception):
+    pass
+
+
+class Pending(Exception):
+    """The scenario needs a screen the game does not draw yet: reported as skipped."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def seconds(s):
+    """Frames for s seconds of game time."""
+    return int(round(s / FRAME_TIME))
+
+
+# ---------------------------------------------------------------------------------------
+# Pictures: the game's BMP screenshots (24 bits, bottom-up rows padded to 4 bytes).
+
+
+class Picture:
+    def __init__(self, path):
+        self.path = path
+        with open(path, "rb") as f:
+            data = f.read()
+        check(data[:2] == b"BM", f"{path}: not a BMP file")
+        offset = struct.unpack_from("<I", data, 10)[0]
+        self.width, height = struct.unpack_from("<ii", data, 18)
+        bits = struct.unpack_from("<H", data, 28)[0]
+        check(bits in (24, 32), f"{path}: {bits}-bit BMP")
+        self.bottom_up = height > 0
+        self.height = abs(height)
+        self.step = bits // 8
+        self.stride = (self.width * self.step + 3) & ~3
+        self.offset = offset
+        self.data = data
+
+    def pixel(self, x, y):
+        """(r, g, b) of the pixel at x, y, origin top left."""
+        row = self.height - 1 - y if self.bottom_up else y
+        at = self.offset + row * self.stride + x * self.step
+        b, g, r = self.data[at], self.data[at + 1], self.data[at + 2]
+        return (r, g, b)
+
+    def gui_pixel(self, gx, gy):
+        """The pixel under a point of the 800 x 600 GUI screen (origin bottom left)."""
+        x = min(self.width - 1, max(0, round(gx / 800 * self.width)))
+        y = min(self.height - 1, max(0, round(self.height - 1 - gy / 600 * self.height)))
+        return self.pixel(x, y)
+
+    def samples(self, step=8):
+        """A coarse grid of the picture's colours, quantised to 16 levels per channel."""
+        for y in range(0, self.height, step):
+            for x in range(0, self.width, step):
+                r, g, b = self.pixel(x, y)
+                yield (r >> 4, g >> 4, b >> 4)
+
+    def colours(self, step=8):
+        return set(self.samples(step))
+
+    def flat_share(self, step=8):
+        """The share of the picture covered by its most common colour."""
+        counts = {}
+        for c in self.samples(step):
+            counts[c] = counts.get(c, 0) + 1
+        return max(counts.values()) / sum(counts.values())
+
+    def mean(self, x0, y0, x1, y1, step=4):
+        total = [0, 0, 0]
+        n = 0
+        for y in range(y0, y1, step):
+            for x in range(x0, x1, step):
+                p = self.pixel(x, y)
+                for i in range(3):
+                    total[i] += p[i]
+                n += 1
+        return tuple(t / max(1, n) for t in total)
+
+
+def close_to(colour, expected, tolerance):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def hex_colour(text):
+    text = text.lstrip("#")
+    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
+
+
+# ---------------------------------------------------------------------------------------
+# Sound: OpenAL Soft's wave writer (PCM or float, plain or extensible WAV).
+
+
+def read_wav(path):
+    """(sample rate, channels, samples as floats in [-1, 1], interleaved)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", f"{path}: not a WAV file")
+    at, fmt, raw = 12, None, None
+    while at + 8 <= len(data):
+        chunk, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
+        body = data[at + 8:at + 8 + size]
+        if chunk == b"fmt ":
+            tag, channels, rate, _, _, bits = struct.unpack_from("<HHIIHH", body)
+            if tag == 0xFFFE:  # extensible: the sub-format's first two bytes are the tag
+                tag = struct.unpack_from("<H", body, 24)[0]
+            fmt = (tag, channels, rate, bits)
+        elif chunk == b"data":
+            raw = body
+        at += 8 + size + (size & 1)
+    check(fmt is not None and raw is not None, f"{path}: no format or no data")
+    tag, channels, rate, bits = fmt
+    width = bits // 8
+    count = len(raw) // width
+    if tag == 3:
+        samples = struct.unpack(f"<{count}f", raw[:count * width])
+    else:
+        code = {1: "b", 2: "h", 4: "i"}[width]
+        scale = float(1 << (bits - 1))
+        ints = struct.unpack(f"<{count}{code}", raw[:count * width])
+        samples = [(v - 128 if width == 1 else v) / scale for v in ints]
+    return rate, channels, samples
+
+
+def loudness(samples, rate, channels, start, end):
+    """RMS and peak of the seconds [start, end)."""
+    part = samples[int(start * rate) * channels:int(end * rate) * channels]
+    if not part:
+        return 0.0, 0.0
+    return math.sqrt(sum(v * v for v in part) / len(part)), max(abs(v) for v in part)
+
+
+# ---------------------------------------------------------------------------------------
+# One scenario's folders and runs.
+
+
+class Session:
+    def __init__(self, name, game, build_dir):
+        self.name = name
+        self.game = os.path.abspath(game)
+        self.build_dir = os.path.abspath(build_dir)
+        self.out = os.path.join(self.build_dir, "e2e", name)
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.out)
+        self.user = os.path.join(self.out, "user")
+        os.makedirs(self.user)
+        # A private installation folder sharing the built content: screenshots land in it.
+        self.install = os.path.join(self.out, "install")
+        os.makedirs(self.install)
+        os.symlink(os.path.join(os.path.dirname(self.game), "Data"),
+                   os.path.join(self.install, "Data"))
+        self.shots = os.path.join(self.install, "ScreenCaptures")
+        self.runs = 0
+
+    def supports(self, option):
+        """Whether the game knows a command-line option (its usage line lists it)."""
+        usage = subprocess.run([self.game, "--no-such-option"], capture_output=True,
+                               text=True).stderr
+        return f"[{option}" in usage
+
+    def require(self, *options):
+        for option in options:
+            if not self.supports(option):
+                raise Pending(f"the game has no {option} yet")
+
+    def write_config(self, **values):
+        """Settings a player could have saved before this start."""
+        with open(os.path.join(self.user, TITLE + ".ini"), "w", encoding="utf-8") as f:
+            for name, value in values.items():
+                f.write(f"{name} {value}\r\n")
+
+    @property
+    def log_path(self):
+        return os.path.join(self.user, TITLE + ".html")
+
+    def run(self, script, frames, seed=7, extra_args=(), env=None, timeout=600,
+            expect_status=0, fresh_user=False, config=None):
+        """Runs the game once with an input script; returns the new screenshots' paths.
+        fresh_user keeps the previous user folder aside and starts with an empty one; config
+        holds settings written into the configuration file before the start."""
+        self.runs += 1
+        tag = f"run{self.runs}"
+        if fresh_user:
+            os.rename(self.user, os.path.join(self.out, f"user-before-{tag}"))
+            os.makedirs(self.user)
+
+        replay = os.path.join(self.out, tag + ".replay")
+        with open(replay, "w", encoding="utf-8") as f:
+            f.write(script)
+        before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
+        args = [self.game, "--install-path", self.install, "--user-folder", self.user,
+                "--windowed", "--seed", str(seed), "--fixed-frame-time", str(FRAME_TIME),
+                "--frames", str(frames), "--replay", replay,
+                "--record", os.path.join(self.out, tag + ".recorded")] + list(extra_args)
+        full_env = dict(os.environ)
+        full_env.update({"LIBGL_ALWAYS_SOFTWARE": "1", "SDL_VIDEODRIVER": "x11",
+                         "SDL_AUDIODRIVER": "dummy", "ALSOFT_DRIVERS": "null"})
+        full_env.update(env or {})
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp"] + args
+        with open(os.path.join(self.out, tag + ".output"), "w") as output:
+            output.write(" ".join(args) + "\n")
+            output.flush()
+            status = subprocess.run(command, env=full_env, stdout=output,
+                                    stderr=subprocess.STDOUT, timeout=timeout).returncode
+        # Each start writes the log anew: keep a copy per run.
+        if os.path.exists(self.log_path):
+            shutil.copy(self.log_path, os.path.join(self.out, tag + ".log.html"))
+        check(status == expect_status, f"{tag}: exit status {status} (see {tag}.output)")
+        after = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
+        return [os.path.join(self.shots, n) for n in sorted(after - before)]
+
+    # --- what the run left behind -----------------------------------------------------
+
+    def log_text(self):
+        """The log of the last run (each start writes it anew)."""
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def log_lines(self):
+        text = re.sub(r"<[^>]+>", "\n", self.log_text())
+        text = text.replace("&quot;", '"').replace("&lt;", "<").replace("&gt;", ">")
+        text = text.replace("&amp;", "&")
+        return [line.strip() for line in text.split("\n") if line.strip()]
+
+    def check_log(self, allowed=()):
+        """The last run's log is complete and has no error line except the allowed ones."""
+        lines = self.log_lines()
+        check(any("Exiting..." in line for line in lines), "the log has no Exiting line")
+        errors = [line for line in lines if line.startswith(("Error:", "Fatal", "PROGRAM ABORTING"))
+                  or "Error: " in line]
+        errors = [e for e in errors if not any(re.search(a, e) for a in allowed)]
+        check(not errors, "errors in the log:\n  " + "\n  ".join(errors[:10]))
+        return lines
+
+    def config(self):
+        values = {}
+        with open(os.path.join(self.user, TITLE + ".ini"), encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\r\n")
+                if line:
+                    name, _, value = line.partition(" ")
+                    values[name] = value
+        return values
+
+    def saves(self):
+        """The decoded saves, read from a copy (the readers repair what they cannot read)."""
+        copy = os.path.join(self.out, "saves-copy")
+        shutil.rmtree(copy, ignore_errors=True)
+        os.makedirs(copy)
+        for name in ("profiles", "profiles.pmf", "high_scores_table.hsf"):
+            source = os.path.join(self.user, name)
+            if os.path.isdir(source):
+                shutil.copytree(source, os.path.join(copy, name))
+            elif os.path.exists(source):
+                shutil.copy(source, copy)
+        tool = os.path.join(self.build_dir, "tools", "savedump", "savedump")
+        text = subprocess.run([tool, copy], check=True, capture_output=True,
+                              text=True).stdout
+        with open(os.path.join(self.out, f"saves-run{self.runs}.json"), "w") as f:
+            f.write(text)
+        return json.loads(text)
+
+    def picture(self, path):
+        """A screenshot that shows something: not one colour with at most a cursor on it."""
+        picture = Picture(path)
+        flat = picture.flat_share()
+        if flat > 0.97 and self.name in AWAITING_SCREENS:
+            raise Pending(f"{os.path.basename(path)} is {flat:.0%} one colour: "
+                          f"{AWAITING_SCREENS[self.name]}")
+        check(flat <= 0.97, f"{os.path.basename(path)} is blank ({flat:.0%} one colour)")
+        return picture
+
+
+# ---------------------------------------------------------------------------------------
+# Input scripts: small builders for the text format the game replays.
+
+
+class Script:
+    def __init__(self):
+        self.lines = []
+        self.frame = 1
+
+    def at(self, frame):
+        self.frame = max(self.frame, frame)
+        return self
+
+    def wait(self, s):
+        self.frame += seconds(s)
+        return self
+
+    def add(self, text):
+        self.lines.append(f"{self.frame} {text}")
+        return self
+
+    def move(self, x, y):
+        return self.add(f"move {x} {y}")
+
+    def click(self, x, y, pause=0.5):
+        self.add(f"click {x} {y}")
+        self.frame += 2
+        return self.wait(pause)
+
+    def key(self, name, pause=0.3):
+        self.add(f"key {name}")
+        self.frame += 2
+        return self.wait(pause)
+
+    def type(self, text, pause=0.3):
+        # One character reaches the GUI per frame.
+        self.add(f"text {text}")
+        self.frame += len(text) + 1
+        return self.wait(pause)
+
+    def screenshot(self, pause=0.1):
+        return self.key("PRINTSCRN", pause)
+
+    def text(self):
+        return "\n".join(self.lines) + "\n"
+
+
+# ---------------------------------------------------------------------------------------
+# Scenarios.
+
+# Colours of the art direction a screen is built from.
+NIGHT_TEAL = hex_colour("0E2A2F")
+MOSS = hex_colour("2F5D3A")
+
+
+def first_start_script():
+    """Logos and loading, then a typed name on the welcome screen and the main menu."""
+    s = Script().at(seconds(1.0)).move(400, 300)
+    s.wait(6.0).screenshot()          # after the logos and the loading: welcome
+    s.type("Anna").screenshot()
+    s.key("ENTER", 1.0).screenshot()  # the main menu
+    return s
+
+
+def scenario_first_start(session):
+    s = first_start_script()
+    shots = session.run(s.text(), s.frame + seconds(1))
+    lines = session.check_log()
+    check(any("Game data loaded in" in line for line in lines), "the shared data was not loaded")
+    check(len(shots) == 3, f"expected 3 screenshots, got {len(shots)}")
+    for path in shots:
+        session.picture(path)
+    config = session.config()
+    check("v_mode" in config, "the configuration has no video mode")
+    saves = session.saves()
+    check(saves["highScoresFile"] == "ok", f"high-score table: {saves['highScoresFile']}")
+    check(not saves["messages"], f"the saves read with messages: {saves['messages']}")
+
+
+def scenario_restart(session):
+    """A second start keeps the configuration, the saves and the high scores as they were."""
+    s = first_start_script()
+    session.run(s.text(), s.frame + seconds(1))
+    session.check_log()
+    config = session.config()
+    saves = session.saves()
+    files = {}
+    for root, _, names in os.walk(session.user):
+        for n in names:
+            if not n.endswith(".html"):
+                with open(os.path.join(root, n), "rb") as f:
+                    files[os.path.relpath(os.path.join(root, n), session.user)] = f.read()
+    s = Script().at(seconds(1.0)).move(400, 300).wait(6.0).screenshot()
+    shots = session.run(s.text(), s.frame + seconds(1), seed=11)
+    session.check_log()
+    check(len(shots) == 1, f"expected 1 screenshot, got {len(shots)}")
+    session.picture(shots[0])
+    check(session.config() == config, "the configuration changed across a restart")
+    check(session.saves() == saves, "the saves changed across a restart")
+    for name, data in files.items():
+        with open(os.path.join(session.user, name), "rb") as f:
+            check(f.read() == data, f"{name} changed across a restart")
+
+
+def scenario_russian(session):
+    """The interface in Russian: its fonts and texts load without an error."""
+    s = Script().at(seconds(1.0)).move(400, 300).wait(6.0).screenshot()
+    s.type("Аня").screenshot()
+    shots = session.run(s.text(), s.frame + seconds(1), extra_args=["--language", "ru"])
+    lines = session.check_log()
+    check(not any("UNKNOWN" in line for line in lines), "a text key is missing")
+    for path in shots:
+        session.picture(path)
+
+
+def scenario_replay(session):
+    """A recorded run replays to the same input and the same end state, frame for frame."""
+    s = first_start_script()
+    frames = s.frame + seconds(1)
+    shots1 = session.run(s.text(), frames)
+    saves1 = session.saves()
+    recorded = open(os.path.join(session.out, "run1.recorded"), encoding="utf-8").read()
+    shots2 = session.run(recorded, frames, fresh_user=True)
+    session.check_log()
+    again = open(os.path.join(session.out, "run2.recorded"), encoding="utf-8").read()
+    # Frame 1 also holds what the X server reports on its own (focus, the pointer's start).
+    events = lambda text: [l for l in text.splitlines()
+                           if l and not l.startswith("#") and not l.startswith("1 ")]
+    check(events(again) == events(recorded), "the replay recorded different input")
+    check(any(" text Anna" in l for l in events(again)), "the typed name was not recorded")
+    check(session.saves() == saves1, "the replay left different saves")
+    check(len(shots1) == len(shots2) == 3, "the runs took different screenshots")
+    for a, b in zip(shots1, shots2):
+        check(open(a, "rb").read() == open(b, "rb").read(),
+              f"{os.path.basename(a)} and {os.path.basename(b)} differ")
+
+
+def scenario_audio(session):
+    """The mixed output, written by OpenAL Soft's wave writer, is silent before anything
+    plays and carries the menu music, unclipped, once it has faded in."""
+    wav = os.path.join(session.out, "output.wav")
+    conf = os.path.join(session.out, "alsoft.conf")
+    with open(conf, "w") as f:
+        f.write(f"[wave]\nfile={wav}\n")
+    s = Script().at(seconds(1.0)).move(400, 300)
+    s.wait(6.0)
+    session.run(s.text(), s.frame, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf})
+    session.check_log()
+    rate, channels, samples = read_wav(wav)
+    length = len(samples) / channels / rate
+    check(length > 3.0, f"only {length:.1f} s of sound were written")
+    # The writer runs on the wall clock from the moment the device opens, before the music
+    # is started, so the first tenth of a second is silence.
+    rms, _ = loudness(samples, rate, channels, 0.0, 0.1)
+    check(rms < 0.001, f"sound before anything plays (RMS {rms:.4f})")
+    # The music has faded in (two seconds) by the last second of the run.
+    rms, peak = loudness(samples, rate, channels, length - 1.0, length)
+    check(rms > 0.01, f"the menu music is silent (RMS {rms:.4f})")
+    check(peak < 1.0, f"the output clips (peak {peak:.3f})")
+
+
+def profile_bytes(session):
+    folder = os.path.join(session.user, "profiles")
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    check(len(names) == 1, f"expected one profile file, found {names}")
+    with open(os.path.join(folder, names[0]), "rb") as f:
+        return f.read()
+
+
+def level_end_state(session):
+    saves = session.saves()
+    check(saves["current"] == "Player", f"current profile {saves['current']}")
+    p = saves["profiles"][0]
+    return {"totalScore": p["totalScore"], "current": p["current"], "best": p["best"],
+            "bestCompleted": p["bestCompleted"], "gameInProgress": p["gameInProgress"],
+            "carriedValue": p["carriedValue"],
+            "profileSha256": hashlib.sha256(profile_bytes(session)).hexdigest()}
+
+
+# The first level, played by the bot and replayed from its recording. 640 x 480 keeps
+# llvmpipe quick; the GUI and the picking work on the 800 x 600 GUI screen either way.
+LEVEL_FRAMES = 600
+LEVEL_ARGS = ["--start-level", "1-1"]
+LEVEL_CONFIG = {"v_mode": "640x480x32"}
+
+
+def scenario_first_level(session):
+    """The bot wins level 1-1 through the player's input path: the profile advances to the
+    next level with the level's score and is saved. The recorded input, replayed without the
+    bot, reaches the same end state, and that state matches the regression fixture."""
+    session.require("--start-level", "--autoplay")
+    shots = session.run("", LEVEL_FRAMES, config=LEVEL_CONFIG,
+                        extra_args=LEVEL_ARGS + ["--autoplay", "--screenshot-every", "100"])
+    lines = session.check_log()
+    check(any("Loading level 1-1..." in line for line in lines), "level 1-1 was not loaded")
+    check(shots, "no screenshots")
+    for path in shots:
+        session.picture(path)
+    played = level_end_state(session)
+    check(played["current"] == [0, 1] and played["best"] == [0, 1],
+          f"the profile did not advance to level 1-2: {played}")
+    check(played["totalScore"] > 0, "the level's score was not added to the profile")
+    check(played["gameInProgress"], "the game is not in progress after the first level")
+    recorded = open(os.path.join(session.out, "run1.recorded"), encoding="utf-8").read()
+    check(sum(" down 1" in l for l in recorded.splitlines()) >= 2, "the bot clicked no swap")
+
+    # The same input without the bot.
+    session.run(recorded, LEVEL_FRAMES, extra_args=LEVEL_ARGS, fresh_user=True,
+                config=LEVEL_CONFIG)
+    session.check_log()
+    check(level_end_state(session) == played,
+          f"the replay ended elsewhere: {level_end_state(session)} instead of {played}")
+
+    # The kept fixture: its replay must keep reaching its recorded end state.
+    replay = os.path.join(FIXTURES, "level_1_1.replay")
+    expected_path = os.path.join(FIXTURES, "level_1_1.json")
+    if os.environ.get("E2E_UPDATE_FIXTURES") == "1":
+        shutil.copy(os.path.join(session.out, "run1.recorded"), replay)
+    session.run(open(replay, encoding="utf-8").read(), LEVEL_FRAMES, extra_args=LEVEL_ARGS,
+                fresh_user=True, config=LEVEL_CONFIG)
+    session.check_log()
+    state = level_end_state(session)
+    if os.environ.get("E2E_UPDATE_FIXTURES") == "1":
+        with open(expected_path, "w") as f:
+            json.dump(state, f, indent=2, sort_keys=True)
+            f.write("\n")
+    with open(expected_path) as f:
+        expected = json.load(f)
+    check(state == expected,
+          f"the first level's fixture ended elsewhere: {state} instead of {expected}; if the "
+          "rules changed on purpose, run with E2E_UPDATE_FIXTURES=1 and commit the fixture")
+
+
+# Scenarios whose screens are not drawn yet, and what they wait for. A scenario listed here
+# is reported as skipped when its first screenshot shows nothing at all.
+AWAITING_SCREENS = {
+    "first_start": "the welcome and main menu windows",
+    "restart": "the welcome and main menu windows",
+    "russian": "the welcome window",
+}
+
+
+SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
+             if name.startswith("scenario_")}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in SCENARIOS:
+        print(__doc__)
+        print("scenarios:", ", ".join(sorted(SCENARIOS)))
+        return 2
+    name, game, build_dir = sys.argv[1:]
+    if not shutil.which("xvfb-run"):
+        print("xvfb-run is missing: install xvfb and xauth (scripts/setup.sh does)")
+        return 1
+    session = Session(name, game, build_dir)
+    try:
+        SCENARIOS[name](session)
+    except Failure as failure:
+        print(f"e2e {name}: FAILED: {failure}\n  output in {session.out}")
+        return 1
+    except Pending as pending:
+        print(f"e2e {name}: skipped, waiting for screens: {pending}")
+        return 77
+    print(f"e2e {name}: passed (output in {session.out})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "BoardTestSupport.h"
+#include "engine/config/Config.h"
+#include "engine/config/Controls.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/kernel/Engine.h"
+#include "engine/kernel/Window.h"
+#include "engine/render/Camera.h"
+#include "framework/WindowResult.h"
+#include "game/AutoPlayDriver.h"
+#include "game/CameraControl.h"
+#include "game/GameLogic.h"
+#include "game/screens/GUIGameLogicWindow.h"
+
+using namespace DewdropTest;
+using GameFramework::WindowResult;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A headless engine (dummy video driver, null renderer) with one small level on screen.
+class LevelWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("dewdrop_level_window_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Data");
+        VarnelEngine::EngineParameters p;
+        p.applicationName = "Dewdrop Test";
+        p.version = 100;
+        p.logEnabled = false;
+        p.logFolder = folder.string();
+        p.configFolder = folder.string();
+        p.saveConfigOnExit = false;
+        p.dataFolderName = "Data";
+        p.installPath = folder.string();
+        p.headless = true;
+        p.fixedFrameTime = kFrame;
+        engine = std::make_unique<VarnelEngine::Engine>(p);
+        engine->config->Register("d_show_statistics", VarnelEngine::ConfigType::Bool, "0", false,
+                                 &statistics, false);
+        engine->config->Register("g_camera_type", VarnelEngine::ConfigType::Integer, "1", false,
+                                 &cameraType, false);
+        engine->config->Register("g_camera_value", VarnelEngine::ConfigType::Float, "1", false,
+                                 &cameraValue, false);
+        // The game's virtual screen.
+        engine->guiManager->GetCamera()->width = 800.0f;
+        engine->guiManager->GetCamera()->height = 600.0f;
+        window = std::make_unique<GUIGameLogicWindow>(engine.get(), nullptr);
+        window->SetCameraValues({320.0f, 0.0f, 300.0f, 0.0f, 270.0f});
+    }
+    void TearDown() override {
+        window.reset();
+        logic.reset();
+        engine.reset();
+        fs::remove_all(folder);
+    }
+    void StartLevel(unsigned w, unsigned h, int colours, bool relax = false) {
+        level.colorCount = colours;
+        level.energyFactor = 3.0f;
+        VarnelEngine::SetRandomSeed(7);
+        logic = std::make_unique<GameLogic>(MakeLayout(Rectangle(w, h)), level, relax, nullptr,
+                                            window.get(), engine->messageManager, CellBox{}, 5.0f,
+                                            engine->timerManager, engine->controls);
+        window->Show(logic.get());
+    }
+    // One frame as the game runs it: pending window events, the engine, the level window,
+    // the level, the end of the frame.
+    void Frame() {
+        while (engine->window->ProcessOneEvent()) {
+        }
+        engine->Update();
+        window->Update();
+        logic->Update();
+        engine->EndFrame();
+    }
+    void SettleView() {
+        for (int i = 0; i < 600 && !window->IsViewSettled(); ++i) {
+            Frame();
+        }
+        for (int i = 0; i < 120; ++i) {
+            Frame();  // the butterflies land
+        }
+        ASSERT_TRUE(window->IsViewSettled());
+    }
+
+    fs::path folder;
+    bool statistics = false;
+    int cameraType = 1;
+    float cameraValue = 1.0f;
+    std::unique_ptr<VarnelEngine::Engine> engine;
+    std::unique_ptr<GUIGameLogicWindow> window;
+    LevelRecord level;
+    std::unique_ptr<GameLogic> logic;
+};
+
+}  // namespace
+
+TEST_F(LevelWindowTest, TheMouseOverACellPicksItInBothViews) {
+    StartLevel(4, 8, 5);
+    AutoPlayDriver hand(engine->window, engine->guiManager);
+    for (int mode : {CameraControl::Slanted, CameraControl::TopView}) {
+        window->GetCameraControl()->SetMode(mode);
+        SettleView();
+        for (unsigned index : {0u, 6u, 13u}) {
+            const Cell& cell = *logic->GetBoard().GetCells()[index];
+            float x = 0, y = 0;
+            ASSERT_TRUE(logic->GetCellScreenPoint(cell, x, y));
+            ASSERT_TRUE(hand.MoveCursorTo(x, y));
+            Frame();
+            const VarnelEngine::GUIPoint at = engine->guiManager->GetDefaultCursor()->position;
+            EXPECT_NEAR(at.x, x, AutoPlayDriver::kTolerance) << mode << " " << index;
+            EXPECT_NEAR(at.y, y, AutoPlayDriver::kTolerance) << mode << " " << index;
+            hand.Click();
+            Frame();
+            EXPECT_EQ(logic->GetBoard().GetSelectedCell(), &cell) << mode << " " << index;
+        }
+    }
+}
+
+TEST_F(LevelWindowTest, KeysAndClicksReachTheLevelOnlyWhileActive) {
+    StartLevel(4, 8, 5);
+    SettleView();
+    struct Case {
+        const char* key;
+        WindowResult expected;
+    };
+    const Case cases[] = {{"SPACE", WindowResult::Pause},
+                          {"P", WindowResult::Pause},
+                          {"ESCAPE", WindowResult::ToGameMenu},
+                          {"A", WindowResult::None}};
+    for (bool active : {true, false}) {
+        window->SetActive(active);
+        for (const Case& c : cases) {
+            window->ClearResult();
+            engine->controls->SetKeyState(c.key, true);
+            window->Update();
+            EXPECT_EQ(window->GetResult(), active ? c.expected : WindowResult::None)
+                << c.key << " active " << active;
+            engine->controls->SetKeyState(c.key, false);
+            engine->controls->EndFrame();
+        }
+    }
+
+    // Inactive, a click on a butterfly selects nothing.
+    window->ClearResult();
+    AutoPlayDriver hand(engine->window, engine->guiManager);
+    const Cell& cell = *logic->GetBoard().GetCells()[5];
+    float x = 0, y = 0;
+    ASSERT_TRUE(logic->GetCellScreenPoint(cell, x, y));
+    hand.MoveCursorTo(x, y);
+    Frame();
+    hand.Click();
+    Frame();
+    EXPECT_EQ(logic->GetBoard().GetSelectedCell(), nullptr);
+}
+
+TEST_F(LevelWindowTest, TheBotWinsASmallLevelThroughTheRealInputPath) {
+    StartLevel(4, 6, 4);
+    AutoPlayDriver bot(engine->window, engine->guiManager);
+    std::size_t mostTexts = 0;
+    int mostManaEffects = 0;
+    const int limit = 60 * 120;
+    int frame = 0;
+    for (; frame < limit && logic->GetState() == GameLogic::Playing; ++frame) {
+        bot.BeforeFrame(window.get(), kFrame);
+        Frame();
+        mostTexts = std::max(mostTexts, window->GetTexts().GetTexts().size());
+        mostManaEffects = std::max(mostManaEffects, window->GetActiveManaEffects());
+    }
+    EXPECT_EQ(logic->GetState(), GameLogic::Complete) << "after " << frame << " frames";
+    EXPECT_GT(bot.GetClicks(), 0);
+    EXPECT_GT(logic->GetBoard().GetStats().exchanges, 0);
+    // Scores floated up and mana flew to the bar on the way.
+    EXPECT_GT(mostTexts, 0u);
+    EXPECT_GT(mostManaEffects, 0);
+    // Won, the mana bar shows full.
+    window->Update();
+    EXPECT_FLOAT_EQ(window->GetManaBar().GetValue(), 1.0f);
+}
+
+TEST_F(LevelWindowTest, FiveCleanedLayersSendFiveManaEffectsForOneFlight) {
+    StartLevel(4, 8, 5);
+    SettleView();
+    ASSERT_EQ(window->GetActiveManaEffects(), 0);
+    for (unsigned index : {1u, 2u, 3u, 8u, 9u}) {
+        logic->GetBoard().GetCells()[index]->CleanLayer();
+    }
+    window->Update();
+    EXPECT_EQ(window->GetActiveManaEffects(), 5);
+    // Nothing new in the next frames; after their flight the effects are free again.
+    for (int i = 0; i < 80; ++i) {
+        window->Update();
+    }
+    EXPECT_EQ(window->GetActiveManaEffects(), 0);
+}
+
+TEST_F(LevelWindowTest, StatisticsLinesOnlyWhileEnabled) {
+    StartLevel(4, 8, 5);
+    engine->guiManager->GetTextManager()->SetEntry("FPS", u"Frames");
+    Frame();
+    EXPECT_TRUE(window->GetStatisticsLines().empty());
+    engine->config->SetValue("d_show_statistics", "1");
+    Frame();
+    ASSERT_EQ(window->GetStatisticsLines().size(), 3u);
+    EXPECT_EQ(window->GetStatisticsLines()[0].substr(0, 8), u"Frames: ");
+}
