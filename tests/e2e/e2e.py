@@ -217,6 +217,7 @@ class Session:
     def run(self, script, frames, seed=7, extra_args=(), env=None, timeout=600,
             expect_status=0, fresh_user=False, config=None):
         """Runs the game once with an input script; returns the new screenshots' paths.
+        frames None: the script itself must end the run (with "quit").
         fresh_user keeps the previous user folder aside and starts with an empty one; config
         holds settings written into the configuration file before the start."""
         self.runs += 1
@@ -232,8 +233,10 @@ class Session:
         before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
         args = [self.game, "--install-path", self.install, "--user-folder", self.user,
                 "--windowed", "--seed", str(seed), "--fixed-frame-time", str(FRAME_TIME),
-                "--frames", str(frames), "--replay", replay,
+                "--replay", replay,
                 "--record", os.path.join(self.out, tag + ".recorded")] + list(extra_args)
+        if frames is not None:
+            args += ["--frames", str(frames)]
         full_env = dict(os.environ)
         full_env.update({"LIBGL_ALWAYS_SOFTWARE": "1", "SDL_VIDEODRIVER": "x11",
                          "SDL_AUDIODRIVER": "dummy", "ALSOFT_DRIVERS": "null"})
@@ -267,7 +270,8 @@ class Session:
     def check_log(self, allowed=()):
         """The last run's log is complete and has no error line except the allowed ones."""
         lines = self.log_lines()
-        check(any("Exiting..." in line for line in lines), "the log has no Exiting line")
+        # The footer is written last, when the engine closes the log.
+        check(any(" Log end: " in line for line in lines[-3:]), "the log was not closed")
         errors = [line for line in lines if line.startswith(("Error:", "Fatal", "PROGRAM ABORTING"))
                   or "Error: " in line]
         errors = [e for e in errors if not any(re.search(a, e) for a in allowed)]
@@ -597,6 +601,28 @@ def scenario_first_level(session):
           f"the first level's fixture ended elsewhere: {state} instead of {expected}; if the "
           "rules or the way into the level changed on purpose, run this test with "
           "E2E_UPDATE_FIXTURES=1 and commit tests/e2e/fixtures")
+
+
+def scenario_focus_pause(session):
+    """Losing the focus during a level pauses it with the pause window, which stays when the
+    focus comes back; its button resumes the level. The run ends by closing the window (no
+    --frames: unattended runs ignore the focus)."""
+    session.require("--start-level")
+    s = Script().at(seconds(7.0)).screenshot()          # the level is being played
+    s.add("focus lost").wait(0.4).add("focus gained")
+    s.wait(3.0).screenshot()                            # the pause window over the level
+    s.click(*SMALL_SLOT_0, pause=3.0).screenshot()      # resumed
+    s.add("quit")
+    shots = session.run(s.text(), None, extra_args=LEVEL_ARGS, config=LEVEL_CONFIG)
+    session.check_log()
+    check(len(shots) == 3, f"expected 3 screenshots, got {len(shots)}")
+    playing, paused, resumed = (session.picture(path) for path in shots)
+    # The small window's dark teal panel over the bright board and grass.
+    panel = lambda picture: sum(picture.gui_mean(400, 290, 150, 60)) < 250
+    check(not panel(playing), "a dialog covers the level")
+    check(panel(paused) and is_green(paused.gui_mean(*SMALL_SLOT_0, 80, 14)),
+          "no pause window with its button after the focus loss")
+    check(not panel(resumed), "the pause window stayed after its button")
 
 
 def placeholder(window_base):
