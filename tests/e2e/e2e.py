@@ -119,15 +119,6 @@ class Picture:
         return tuple(t / max(1, n) for t in total)
 
 
-def close_to(colour, expected, tolerance):
-    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
-
-
-def hex_colour(text):
-    text = text.lstrip("#")
-    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
-
-
 # ---------------------------------------------------------------------------------------
 # Sound: OpenAL Soft's wave writer (PCM or float, plain or extensible WAV).
 
@@ -364,11 +355,6 @@ class Script:
 # ---------------------------------------------------------------------------------------
 # Scenarios.
 
-# Colours of the art direction a screen is built from.
-NIGHT_TEAL = hex_colour("0E2A2F")
-MOSS = hex_colour("2F5D3A")
-
-
 # Places on the GUI screen (800 x 600, origin bottom left) of the menus' controls.
 SMALL_SLOT_0 = (305, 158)     # "EXIT", "NO", "CANCEL"
 SMALL_SLOT_1 = (495, 158)     # "OK", "YES"
@@ -492,28 +478,61 @@ def scenario_replay(session):
                              f"{share:.2%} of their pixels")
 
 
-def scenario_audio(session):
-    """The mixed output, written by OpenAL Soft's wave writer, is silent before anything
-    plays and carries the menu music, unclipped, once it has faded in."""
-    wav = os.path.join(session.out, "output.wav")
-    conf = os.path.join(session.out, "alsoft.conf")
+def bursts(samples, rate, channels, threshold=0.01, gap=0.3):
+    """(start, end) seconds of the stretches louder than threshold (RMS per 0.1 s) that are
+    separated by at least gap seconds of quiet."""
+    step = rate // 10
+    found = []
+    for i in range(0, len(samples) // channels, step):
+        rms, _ = loudness(samples, rate, channels, i / rate, (i + step) / rate)
+        t = i / rate
+        if rms > threshold:
+            if found and t - found[-1][1] < gap:
+                found[-1][1] = t + 0.1
+            else:
+                found.append([t, t + 0.1])
+    return found
+
+
+def record_sound(session, name, script, frames, extra_args=(), config=None):
+    wav = os.path.join(session.out, name + ".wav")
+    conf = os.path.join(session.out, name + ".conf")
     with open(conf, "w") as f:
         f.write(f"[wave]\nfile={wav}\n")
-    s = Script().at(seconds(1.0)).move(400, 300)
-    s.wait(6.0)
-    session.run(s.text(), s.frame, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf})
+    session.run(script, frames, extra_args=extra_args, config=config,
+                env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf})
     session.check_log()
     rate, channels, samples = read_wav(wav)
     length = len(samples) / channels / rate
-    check(length > 3.0, f"only {length:.1f} s of sound were written")
-    # The writer runs on the wall clock from the moment the device opens, before the music
-    # is started, so the first tenth of a second is silence.
+    check(length > 3.0, f"{name}: only {length:.1f} s of sound were written")
+    _, peak = loudness(samples, rate, channels, 0, length)
+    check(peak < 1.0, f"{name}: the output clips (peak {peak:.3f})")
+    return rate, channels, samples, length
+
+
+def scenario_audio(session):
+    """The mixed output, written by OpenAL Soft's wave writer (it runs on the wall clock from
+    the moment the device opens): silent before anything plays, then the menu music once it
+    has faded in; with the music muted, a level played by the bot sounds in separate bursts
+    (its beginning, the swaps and groups, its end) with silence between them."""
+    s = Script().at(seconds(1.0)).move(400, 250).at(seconds(7.0))
+    rate, channels, samples, length = record_sound(session, "menu", s.text(), s.frame,
+                                                   config=SMALL_WINDOW)
     rms, _ = loudness(samples, rate, channels, 0.0, 0.1)
     check(rms < 0.001, f"sound before anything plays (RMS {rms:.4f})")
-    # The music has faded in (two seconds) by the last second of the run.
-    rms, peak = loudness(samples, rate, channels, length - 1.0, length)
+    rms, _ = loudness(samples, rate, channels, length - 1.0, length)
     check(rms > 0.01, f"the menu music is silent (RMS {rms:.4f})")
-    check(peak < 1.0, f"the output clips (peak {peak:.3f})")
+
+    if not session.supports("--start-level"):
+        return
+    muted = dict(SMALL_WINDOW, g_music_volume="0")
+    rate, channels, samples, length = record_sound(
+        session, "level", "", 450, extra_args=LEVEL_ARGS + ["--autoplay"], config=muted)
+    rms, _ = loudness(samples, rate, channels, 0.0, 0.3)
+    check(rms < 0.001, f"sound although the music is muted and no level runs (RMS {rms:.4f})")
+    found = bursts(samples, rate, channels)
+    check(len(found) >= 3, f"expected the level's sounds in three or more bursts, heard "
+                           f"{[(round(a, 1), round(b, 1)) for a, b in found]}")
 
 
 def profile_bytes(session):
