@@ -17,6 +17,7 @@
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderDescriptor.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/FontTableLoader.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
@@ -184,6 +185,11 @@ void GameBase::Init() {
     // The GUI works on an 800 x 600 virtual screen.
     engine->guiManager->GetCamera()->width = 800.0f;
     engine->guiManager->GetCamera()->height = 600.0f;
+    // Shipped runs have no console; the launch option asks for one.
+    if (options.console) {
+        CreateConsole();
+    }
+    console = engine->console;
 
     soundBank = new SoundBank(config, soundManager, timerManager,
                               static_cast<float>(GetDefaultMusicVolume()),
@@ -200,6 +206,7 @@ void GameBase::Init() {
     logosWindow = CreateLogosWindow();
     gameLoadingWindow = CreateGameLoadingWindow();
 
+    LoadGUISounds();
     LoadSounds();
 
     if (logosWindow) {
@@ -230,8 +237,39 @@ void GameBase::LoadTextFile(const std::string& name) {
     engine->guiManager->GetTextManager()->LoadFile(FileManager::MakeDataPath(
         "ui\\texts\\" + languageManager->GetCode() + "\\" + name + ".ini"));
 }
-void GameBase::CreateConsole() {}
+void GameBase::CreateConsole() {
+    const ShaderDescriptor background =
+        ShaderDescriptor::MakeTextureDescriptor("ui\\console\\console.jpg", "32bit");
+    console = engine->CreateConsole(engine->GetWindowTitle(), &background, consoleFont, "~", 0.95f,
+                                    308, 1000);
+}
 void GameBase::LoadSounds() {}
+
+std::string GameBase::GetSoundPath(const std::string& folder, const std::string& name) const {
+    std::string stem = "audio\\" + folder + "\\" + name + ".";
+    return stem + (fileManager && fileManager->Exists(stem + "wav") ? "wav" : "ogg");
+}
+
+void GameBase::LoadGUISounds() {
+    GUISoundManager* sounds = engine->guiManager->GetSoundManager();
+    const std::string select = GetSoundPath("menu", "button_select_0");
+    const std::string click = GetSoundPath("menu", "button_click");
+    // Hover 0 alternates between two sounds; the pairs 2/3 ... 10/11 are the other
+    // controls' hover and press.
+    sounds->AddSound(0, select);
+    sounds->AddSound(0, GetSoundPath("menu", "button_select_1"));
+    sounds->AddSound(1, click);
+    for (int id = 2; id <= 10; id += 2) {
+        sounds->AddSound(id, select);
+    }
+    for (int id = 3; id <= 11; id += 2) {
+        sounds->AddSound(id, click);
+    }
+    sounds->AddSound(12, GetSoundPath("menu", "edit_box_print"));
+    if (soundBank) {
+        soundBank->SetSoundVolume(soundBank->GetSoundVolume());
+    }
+}
 
 void GameBase::CreateWindows() {
     gameLogicLoadingWindow = CreateGameLogicLoadingWindow();

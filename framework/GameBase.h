@@ -22,6 +22,7 @@ class Window;
 class RenderSystem;
 class LightManager;
 class SoundManager;
+class Console;
 }  // namespace VarnelEngine
 
 namespace GameFramework {
@@ -96,6 +97,11 @@ public:
     // "ui\texts\" + language folder + "\" + name + ".ini" into the GUI's text manager.
     void LoadTextFile(const std::string& name);
     virtual void CreateConsole();
+    // The controls' click and hover sounds into the GUI's sound registry, at the current
+    // sound volume; Init runs it just before LoadSounds.
+    void LoadGUISounds();
+    // "audio\" + folder + "\" + name + ".wav" when that file exists, else ".ogg".
+    std::string GetSoundPath(const std::string& folder, const std::string& name) const;
     virtual void LoadSounds();
     virtual void CreateWindows();
     virtual LevelManagerBase* CreateLevelManager() { return nullptr; }
@@ -243,6 +249,7 @@ protected:
 
     bool statisticsShown = false;
     int consoleFont = 0;
+    VarnelEngine::Console* console = nullptr;  // absent unless created
     LanguageManager* languageManager = nullptr;
     SoundBank* soundBank = nullptr;
     GameDataBase* gameData = nullptr;

@@ -17,7 +17,7 @@ const char* LaunchOptions::Usage() {
     return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
            "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
            "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless] "
-           "[--start-level S-L] "
+           "[--start-level S-L] [--console] "
            "[--record FILE] [--replay FILE]";
 }
 
@@ -55,6 +55,8 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
             options.autoplay = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--console") {
+            options.console = true;
         } else if (arg == "--seed" || arg == "--frames" || arg == "--screenshot-every") {
             if (!value(text)) {
                 break;

@@ -1,5 +1,8 @@
 #include "game/Game.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
 #include "engine/gui/GUIManager.h"
@@ -40,6 +43,8 @@
 #include "framework/LanguageManager.h"
 #include "framework/SoundBank.h"
 #include "game/AutoPlayDriver.h"
+#include "game/Character.h"
+#include "game/CharacterBoardEvents.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
@@ -50,6 +55,7 @@
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
 #include "game/screens/GUIGameCursor.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
@@ -85,6 +91,8 @@ Game::Game(const std::string& title, const std::string& maker, const LaunchOptio
     : GameBase(title, maker, options) {}
 
 Game::~Game() {
+    // The level's tutorial and events point at the guide, which goes first below.
+    DeleteGameLogic();
     autoPlay.reset();
     delete cursor;
     cursor = nullptr;
@@ -98,6 +106,10 @@ Game::~Game() {
     menuWindowManager = nullptr;
     delete backgroundWindow;
     backgroundWindow = nullptr;
+    delete characterEvents;
+    characterEvents = nullptr;
+    delete character;
+    character = nullptr;
 }
 
 void Game::FillEngineParameters(VarnelEngine::EngineParameters& parameters) {
@@ -366,9 +378,35 @@ GameLogicBase* Game::CreateGameLogic(const StageRecordBase* stage, const LevelRe
     if (view) {
         view->Prepare(data, profile);
     }
-    return new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode, soundBank, view,
-                         messageManager, cellBox, butterflyHalfHeight, timerManager,
-                         engine->controls, stage, carriedValue);
+    // The guide hears the board's events first and passes them on to the level window.
+    BoardEvents* events = view;
+    if (characterEvents) {
+        characterEvents->SetNext(view);
+        events = characterEvents;
+    }
+    auto* logic = new GameLogic(data->GetLayout(), *record, profile && profile->relaxMode,
+                                soundBank, events, messageManager, cellBox, butterflyHalfHeight,
+                                timerManager, engine->controls, stage, carriedValue);
+    // The guide greets the level; the lessons run with the level.
+    if (character) {
+        character->SetState(Character::StateLevelBegin);
+        logic->SetTutorial(std::make_unique<Tutorial>(character, nullptr, logic->GetBoard(),
+                                                      logic->GetLevel(), profile,
+                                                      engine->modelManager));
+    }
+    return logic;
+}
+
+int Game::FinishedStageIndex() const {
+    // The profile has moved on to the next stage, except after the last level of the game.
+    Profile* profile = GetProfile();
+    if (!profile) {
+        return 0;
+    }
+    const int stage = static_cast<int>(profile->currentStage);
+    const bool last =
+        levelManager && levelManager->IsLastOfGame(profile->currentStage, profile->currentLevel);
+    return last ? stage : std::max(stage - 1, 0);
 }
 
 Profile* Game::GetProfile() const {
@@ -442,6 +480,8 @@ void Game::CreateWindows() {
     if (!menuWindowManager) {
         menuWindowManager = new GUIMenuWindowManager(backgroundWindow);
     }
+    character = new Character(engine, soundBank, dynamic_cast<GameData*>(gameData));
+    characterEvents = new CharacterBoardEvents(character);
     upgradeWindow = CreateUpgradeWindow();
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
@@ -476,6 +516,9 @@ const GameData* Game::MenuModels() const {
 
 void Game::UpdateWindows() {
     UpdateBackground();
+    if (character) {
+        character->Update();
+    }
     GameBase::UpdateWindows();
 }
 
@@ -530,6 +573,9 @@ void Game::HandleGameLogicLoadingWindowResult() {
 void Game::HandleMainMenuWindowResult() {
     switch (PassResult(mainMenuWindow)) {
         case R::ToIntroduction:
+            if (character) {
+                character->SetState(Character::StateLevelEnd);
+            }
             mainMenuWindow->Hide();
             if (introductionWindow) {
                 introductionWindow->Show();
@@ -556,6 +602,9 @@ void Game::HandleStartGameLogicWindowResult() {
 
 void Game::HandleHighScoresWindowResult() {
     if (PassResult(highScoresWindow) == R::ToRelax) {
+        if (character) {
+            character->SetState(Character::StateLevelEnd);
+        }
         highScoresWindow->Hide();
         if (relaxWindow) {
             relaxWindow->Show();
@@ -570,6 +619,9 @@ void Game::HandleGameLogicMenuExitWindowResult() {
     GameBase::HandleGameLogicMenuExitWindowResult();
     if (leaving) {
         StartMenuMusic();
+        if (character) {
+            character->Hide();
+        }
     }
 }
 
@@ -600,10 +652,16 @@ void Game::HandleLevelCompleteWindowResult() {
     switch (PassResult(levelCompleteWindow)) {
         case R::Done:
             StartMenuMusic();
+            if (character) {
+                character->Dismiss();
+            }
             GameBase::HandleLevelCompleteWindowResult();
             break;
         case R::ToUpgrade:
             StartMenuMusic();
+            if (character) {
+                character->StageFinished(FinishedStageIndex());
+            }
             levelCompleteWindow->Hide();
             if (upgradeWindow) {
                 upgradeWindow->Open(7);
@@ -619,7 +677,11 @@ void Game::HandleStageCompleteWindowResult() {
         LevelPosition p = GameLogicPosition();
         if (levelManager && levelManager->IsLastOfGame(p.stage, p.level)) {
             Profile* profile = GetProfile();
-            gameCompleteWindow->SetFirstCompletion(profile && profile->firstCompletionPending);
+            const bool first = profile && profile->firstCompletionPending;
+            if (first && character) {
+                character->SetState(Character::StateLevelEnd);
+            }
+            gameCompleteWindow->SetFirstCompletion(first);
         }
     }
     GameBase::HandleStageCompleteWindowResult();
@@ -632,6 +694,9 @@ void Game::HandleGameCompleteWindowResult() {
     if (done && profile && profile->firstCompletionPending) {
         profile->firstCompletionPending = false;
         profile->Save();
+        if (character) {
+            character->Dismiss();
+        }
     }
 }
 
@@ -671,6 +736,9 @@ void Game::HandleIntroductionWindowResult() {
         profile->introductionPending = false;
         profile->Save();
     }
+    if (character) {
+        character->Dismiss();
+    }
     introductionWindow->Hide();
     if (profile && profile->gameInProgress) {
         if (continueGameLogicWindow) {
@@ -688,6 +756,9 @@ void Game::HandleIntroductionWindowResult() {
 
 void Game::HandleRelaxWindowResult() {
     if (PassResult(relaxWindow) == R::ToMainMenu) {
+        if (character) {
+            character->Dismiss();
+        }
         relaxWindow->Hide();
         if (mainMenuWindow) {
             mainMenuWindow->Show();

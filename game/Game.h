@@ -22,6 +22,8 @@ class GUIMenuWindowManager;
 class AutoPlayDriver;
 class GUIGameCursor;
 class GUIGameLogicWindow;
+class Character;
+class CharacterBoardEvents;
 class Profile;
 
 class Game : public GameFramework::GameBase {
@@ -75,7 +77,6 @@ public:
     void Frame() override;
     void CreateCursor() override;
     void HandleGameLoadingWindowResult() override;
-
     void UpdateWindows() override;
     void HandleLogosWindowResult() override;
     void HandleProfilesWindowResult() override;
@@ -105,7 +106,12 @@ public:
     // The level window when it is the game's own (not a test's stand-in).
     GUIGameLogicWindow* GetLevelWindow() const;
     const AutoPlayDriver* GetAutoPlayDriver() const { return autoPlay.get(); }
+    // The stage whose reward the upgrade window shows after a level.
+    int FinishedStageIndex() const;
     int GetMusicToggle() const { return musicToggle; }
+    // The guide, shared by the level screen and the menus, and its ear on the board.
+    Character* GetCharacter() const { return character; }
+    CharacterBoardEvents* GetCharacterEvents() const { return characterEvents; }
 
 protected:
     void ShowCursor(bool show) override;
@@ -131,6 +137,8 @@ protected:
     GameFramework::GUIUpgradeWindowBase* upgradeWindow = nullptr;
     GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
     GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;
+    Character* character = nullptr;
+    CharacterBoardEvents* characterEvents = nullptr;
     int musicToggle = 0;
     GUIBackgroundWindow* backgroundWindow = nullptr;
     GUIMenuWindowManager* menuWindowManager = nullptr;

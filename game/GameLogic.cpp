@@ -8,6 +8,7 @@
 #include "engine/kernel/TimerManager.h"
 #include "framework/SoundBank.h"
 #include "game/PickingCamera.h"
+#include "game/Tutorial.h"
 
 namespace Dewdrop {
 
@@ -108,10 +109,15 @@ GameLogic::GameLogic(const BoardLayout& layout, const LevelRecord& level, bool r
 }
 
 GameLogic::~GameLogic() {
-    // Reverse order of creation: the board first, the pool it borrows from last.
+    // Reverse order of creation: the tutorial and the board first, the pool last.
+    tutorial.reset();
     board.reset();
     itemManager.reset();
     bonusManager.reset();
+}
+
+void GameLogic::SetTutorial(std::unique_ptr<Tutorial> value) {
+    tutorial = std::move(value);
 }
 
 void GameLogic::SetGuiSize(float width, float height) {
@@ -188,6 +194,8 @@ void GameLogic::Update(float dt, const PlayerInput& input) {
 
     itemManager->Update(dt);
     bonusManager->Update(dt);
+    if (tutorial)
+        tutorial->Update(dt);
 
     if (board->IsLevelComplete())
         closingMoveStarted = true;

@@ -21,6 +21,7 @@ class SoundBank;
 namespace Dewdrop {
 
 class PickingCamera;
+class Tutorial;
 
 // The player's hand in one frame: the GUI cursor (virtual screen coordinates, origin bottom
 // left) and "MOUSE1" held now / went down in this frame.
@@ -77,6 +78,9 @@ public:
     const BonusManager& GetBonusManager() const { return *bonusManager; }
     const ItemManager& GetItemManager() const { return *itemManager; }
     const LevelRecord& GetLevel() const { return level; }
+    // The lessons of this level, updated after the board every frame (may be none).
+    void SetTutorial(std::unique_ptr<Tutorial> value);
+    Tutorial* GetTutorial() const { return tutorial.get(); }
     bool IsRelaxMode() const { return relaxMode; }
     float GetIdleTime() const { return idleTime; }
     bool IsClosingMoveStarted() const { return closingMoveStarted; }
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<BonusManager> bonusManager;
     std::unique_ptr<ItemManager> itemManager;
     std::unique_ptr<Board> board;
+    std::unique_ptr<Tutorial> tutorial;
     const PickingCamera* camera = nullptr;
     float guiWidth = 800.0f;
     float guiHeight = 600.0f;

@@ -4,10 +4,12 @@
 
 #include "engine/config/Config.h"
 #include "engine/config/Controls.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
 #include "engine/kernel/TimerManager.h"
 #include "engine/kernel/Window.h"
+#include "engine/render/Camera.h"
 
 namespace VarnelEngine {
 
@@ -55,8 +57,7 @@ Console::Console(TimerManager* timerManager, MessageManager* log, Config* config
       shaderManager(shaderManager),
       guiManager(guiManager),
       title(ToU16(title)),
-      fontId(fontId),
-      background(background) {
+      fontId(fontId) {
     config->Register("ui_console_alpha", ConfigType::Float, FloatToText(alpha, 4), true,
                      &this->alpha);
     config->Register("ui_console_size", ConfigType::Float, FloatToText(size, 4), true, &this->size);
@@ -65,9 +66,45 @@ Console::Console(TimerManager* timerManager, MessageManager* log, Config* config
     config->Register("ui_console_key", ConfigType::String, consoleKey, true, &this->consoleKey);
     config->Register("say", ConfigType::String, "", false, &sayText);
     SetLayout(nullptr, 800, 600, kDefaultFontHeight);
+    if (guiManager) {
+        font = guiManager->GetFontManager()->GetFont(fontId);
+        float width = 800, height = 600;
+        if (const Camera* camera = guiManager->GetCamera(); camera && camera->width > 0) {
+            width = camera->width;
+            height = camera->height;
+        }
+        MeasureFunction byFont;
+        if (font) {
+            const GUIFont* measured = font;
+            byFont = [measured](const std::u16string& text) {
+                return measured->MeasureText(text, 0).first;
+            };
+        }
+        SetLayout(byFont, width, height, font ? font->GetSize() : kDefaultFontHeight);
+        CreatePanel(background);
+    }
+}
+
+void Console::CreatePanel(const ShaderDescriptor* background) {
+    // Screen-sized, resting just above the top edge until it slides in.
+    const unsigned flags = WINDOW_COLOURED | WINDOW_LAYER_FRONT;
+    const GUIPoint place{0, screenHeight}, extent{screenWidth, screenHeight};
+    panel = background ? guiManager->CreateWindow(flags, place, extent, *background, {1, 1})
+                       : guiManager->CreateWindow(flags, place, extent);
+    const float promptWidth = Measure(prompt);
+    const float visibleWidth = std::max(screenWidth - 2 * margin - promptWidth, 1.0f);
+    // Only the length limits the input; the box scrolls to keep the caret in view.
+    inputBox = guiManager->CreateEditBox(
+        WINDOW_VISIBLE, {margin + promptWidth, 0}, {visibleWidth, lineHeight}, nullptr, fontId,
+        kWhite, {0, 0}, static_cast<int>(kMaxInput), 1e9f, visibleWidth, panel);
+    inputBox->editable = false;
 }
 
 Console::~Console() {
+    if (guiManager) {
+        guiManager->RemoveEditBox(inputBox);
+        guiManager->DestroyWindow(panel);
+    }
     // The values stay with the configuration as text, so they are still saved; the storage
     // dies with the console.
     for (const char* name :
@@ -104,17 +141,86 @@ void Console::BuildFixedLines() {
 
 void Console::Update() {
     ShowFrameMessages();
-    if (controls && controls->WasKeyPressed(consoleKey)) {
+    const bool keyPressed = controls && controls->WasKeyPressed(consoleKey);
+    // The box typed during the GUI update; the console key's own character is not input.
+    if (inputBox && !keyPressed) {
+        input = inputBox->GetText();
+    }
+    if (keyPressed) {
         ToggleOpen();
     }
     Move(timerManager ? timerManager->GetFrameTime() : 0);
     Window* window = Window::GetInstance();
     if (controls && !controls->inputBlocked && window && window->IsKeyEventPending()) {
+        const std::uint16_t code = window->GetKeyCode();
         if (!window->IsKeyCharacter()) {
-            HandleKey(window->GetKeyCode());
-        } else if (inputFocused && window->GetKeyCode() >= 32 && input.size() < kMaxInput) {
-            input.push_back(static_cast<char16_t>(window->GetKeyCode()));
+            // Editing keys belong to the input box when there is one.
+            const bool boxKey = code == GUIEditBox::kBackspace || code == GUIEditBox::kEnd ||
+                                code == GUIEditBox::kHome || code == GUIEditBox::kLeft ||
+                                code == GUIEditBox::kRight || code == GUIEditBox::kInsert ||
+                                code == GUIEditBox::kDelete;
+            if (!inputBox || !boxKey) {
+                HandleKey(code);
+            }
+        } else if (!inputBox && inputFocused && code >= 32 && input.size() < kMaxInput) {
+            input.push_back(static_cast<char16_t>(code));
         }
+    }
+    SyncInputBox();
+    if (inputBox) {
+        inputBox->editable = inputFocused;
+    }
+    Draw();
+}
+
+void Console::SyncInputBox() {
+    if (inputBox && inputBox->GetText() != input) {
+        inputBox->SetText(input);
+    }
+}
+
+void Console::Draw() {
+    if (!panel) {
+        return;
+    }
+    panel->position = {0, screenHeight - drop};
+    panel->SetColour(Color(1, 1, 1, alpha));
+    panel->SetVisible(visible);
+    if (!visible) {
+        return;
+    }
+    // Local coordinates: the panel's lower `size` units are on screen when it is open.
+    float y = size - margin - lineHeight;
+    panel->AddText({margin, y}, kWhite, 0, fontId, titleLine);
+    y -= lineHeight;
+    panel->AddText({margin, y}, kWhite, 0, fontId, prompt);
+    inputBox->position = {margin + Measure(prompt), y};
+    if (scroll != 0) {
+        y -= lineHeight;
+        panel->AddText({margin, y}, kWhite, 0, fontId, separatorLine);
+    }
+    // Rows from the newest up, `scroll` rows back, as many as fit below the fixed lines.
+    std::vector<std::size_t> rowStarts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0 || lines[i - 1].endsText) {
+            rowStarts.push_back(i);
+        }
+    }
+    float rowY = margin;
+    for (std::size_t r = rowStarts.size(); r-- > 0;) {
+        if (rowStarts.size() - 1 - r < static_cast<std::size_t>(scroll)) {
+            continue;
+        }
+        if (rowY + lineHeight > y + 0.001f) {
+            break;
+        }
+        const std::size_t end = r + 1 < rowStarts.size() ? rowStarts[r + 1] : lines.size();
+        float x = margin;
+        for (std::size_t i = rowStarts[r]; i < end; ++i) {
+            panel->AddText({x, rowY}, lines[i].colour, 0, fontId, lines[i].text);
+            x += Measure(lines[i].text);
+        }
+        rowY += lineHeight;
     }
 }
 
@@ -136,6 +242,7 @@ void Console::ToggleOpen() {
         state = Opening;
         visible = true;
         input.clear();
+        SyncInputBox();
     }
 }
 
@@ -208,6 +315,7 @@ void Console::HandleKey(std::uint16_t virtualKey) {
         default:
             break;
     }
+    SyncInputBox();
 }
 
 void Console::Complete() {
@@ -275,6 +383,7 @@ void Console::ExecuteInput() {
 
 void Console::SetInput(const std::u16string& text) {
     input = text.substr(0, kMaxInput);
+    SyncInputBox();
 }
 
 void Console::AddLine(const Color& colour, const std::u16string& text) {

@@ -11,7 +11,10 @@ namespace VarnelEngine {
 
 class Config;
 class Controls;
+class GUIEditBox;
+class GUIFont;
 class GUIManager;
+class GUIWindow;
 class MessageManager;
 class ShaderDescriptor;
 class ShaderManager;
@@ -87,6 +90,9 @@ public:
     const std::u16string& GetSeparatorLine() const { return separatorLine; }
     float GetMargin() const { return margin; }
     float GetLineHeight() const { return lineHeight; }
+    // The panel and its input box; absent without a GUI manager.
+    GUIWindow* GetPanel() const { return panel; }
+    GUIEditBox* GetInputBox() const { return inputBox; }
 
     static const Color kWhite, kGrey, kRed, kBlue, kGreen;
     static const char16_t* const kSpeakerName;
@@ -96,6 +102,11 @@ private:
     void AppendPiece(const Color& colour, const std::u16string& text, bool ends);
     void BuildFixedLines();
     void TrimLines();
+    void CreatePanel(const ShaderDescriptor* background);
+    // Places the panel at the current drop and queues this frame's texts.
+    void Draw();
+    // The input box shows the input and types into it while the console has the focus.
+    void SyncInputBox();
 
     MessageManager* log;
     TimerManager* timerManager;
@@ -114,7 +125,9 @@ private:
     float speed = 1000;
     std::string sayText;
     int fontId = 0;
-    const ShaderDescriptor* background = nullptr;
+    GUIFont* font = nullptr;
+    GUIWindow* panel = nullptr;
+    GUIEditBox* inputBox = nullptr;
     std::u16string input;
     int scroll = 0;
     std::vector<ConsoleLine> lines;

@@ -60,6 +60,7 @@ GUIManager::GUIManager(CameraManager* cameraManager, MessageManager* log, FileMa
     textManager = std::make_unique<GUITextManager>(log, fileManager);
     fontManager = std::make_unique<GUIFontManager>(log, fileManager, modelManager, camera);
     soundManager = std::make_unique<GUISoundManager>(timerManager, sounds);
+    radioGroups = std::make_unique<GUIRadioGroupManager>();
     defaultCursor = CreateCursor(nullptr, 0);
 }
 
@@ -69,6 +70,7 @@ GUIManager::~GUIManager() {
     textManager.reset();
     fontManager.reset();
     soundManager.reset();
+    radioGroups.reset();
     if (cameraManager && camera) {
         cameraManager->Delete(camera);
     }
@@ -219,7 +221,12 @@ bool GUIManager::RemoveButton(GUIButton* button) {
     return buttons.Remove(button);
 }
 bool GUIManager::RemoveCheckBox(GUICheckBox* checkBox) {
-    return checkBoxes.Remove(checkBox);
+    // A removed box must not stay behind in a group.
+    if (checkBoxes.Remove(checkBox)) {
+        radioGroups->Remove(checkBox);
+        return true;
+    }
+    return false;
 }
 bool GUIManager::RemoveEditBox(GUIEditBox* editBox) {
     return editBoxes.Remove(editBox);

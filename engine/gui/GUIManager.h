@@ -9,6 +9,7 @@
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIFontManager.h"
+#include "engine/gui/GUIRadioGroupManager.h"
 #include "engine/gui/GUIScroll.h"
 #include "engine/gui/GUISoundManager.h"
 #include "engine/gui/GUITextManager.h"
@@ -83,6 +84,7 @@ public:
     GUIFontManager* GetFontManager() const { return fontManager.get(); }
     GUITextManager* GetTextManager() const { return textManager.get(); }
     GUISoundManager* GetSoundManager() const { return soundManager.get(); }
+    GUIRadioGroupManager* GetRadioGroupManager() const { return radioGroups.get(); }
     GUICursor* GetDefaultCursor() const { return defaultCursor; }
 
 private:
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<GUITextManager> textManager;
     std::unique_ptr<GUIFontManager> fontManager;
     std::unique_ptr<GUISoundManager> soundManager;
+    std::unique_ptr<GUIRadioGroupManager> radioGroups;
     Registry<GUICursor> cursors;
     Registry<GUIWindow> windows;
     Registry<GUIButton> buttons;

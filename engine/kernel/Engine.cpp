@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/config/Config.h"
+#include "engine/config/Console.h"
 #include "engine/config/Controls_SDL.h"
 #include "engine/files/FileManager.h"
 #include "engine/gui/GUIManager.h"
@@ -161,6 +162,7 @@ void Engine::BuildSound() {
 }
 
 void Engine::TearDown() {
+    Release(console, "Console");
     Release(guiManager, "GUIManager");
     Release(soundManager, "SoundManager");
     Release(soundSystem, "SoundSystem");
@@ -186,6 +188,9 @@ void Engine::Update() {
     window->Update();
     controls->Update();
     guiManager->Update();
+    if (console) {
+        console->Update();
+    }
     messageManager->ClearFrameMessages();
 }
 
@@ -232,6 +237,18 @@ void Engine::Quit() {
 
 bool Engine::IsQuitting() const {
     return !config->IsReady("exit");
+}
+
+Console* Engine::CreateConsole(const std::string& title, const ShaderDescriptor* background,
+                               int fontId, const std::string& consoleKey, float alpha, float size,
+                               float speed) {
+    if (!console) {
+        console =
+            new Console(timerManager, messageManager, config, controls, shaderManager, guiManager,
+                        title, background, fontId, consoleKey, alpha, size, speed);
+        Notify("+Console");
+    }
+    return console;
 }
 
 std::string Engine::WindowTitle(const std::string& applicationName, int version) {

@@ -26,6 +26,8 @@ class ScreenCapture;
 class SoundSystem;
 class SoundManager;
 class GUIManager;
+class Console;
+class ShaderDescriptor;
 
 // Owns every engine service, creates them in a fixed order and destroys them in reverse.
 // It has no loop of its own: the game object calls Update and EndFrame once per frame.
@@ -43,6 +45,9 @@ public:
     bool IsQuitting() const;
     std::string GetWindowTitle() const;
     static std::string WindowTitle(const std::string& applicationName, int version);
+    // The developer console; the engine runs it each frame and deletes it first.
+    Console* CreateConsole(const std::string& title, const ShaderDescriptor* background, int fontId,
+                           const std::string& consoleKey, float alpha, float size, float speed);
 
     // Tests watch the creation and destruction order through this ("+name" / "-name").
     static void SetLifecycleObserver(std::function<void(std::string_view)> observer);
@@ -65,6 +70,7 @@ public:
     SoundSystem* soundSystem = nullptr;    // absent when no sound device could be opened
     SoundManager* soundManager = nullptr;  // likewise
     GUIManager* guiManager = nullptr;
+    Console* console = nullptr;   // absent until CreateConsole
     bool comInitialized = false;  // no COM on this platform
 
 private:

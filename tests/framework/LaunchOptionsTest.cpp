@@ -9,13 +9,13 @@ TEST(LaunchOptions, ParsesEveryOption) {
     LaunchOptions o = LaunchOptions::Parse(
         {"--install-path", "/opt/g", "--user-folder", "/tmp/u", "--language", "de", "--windowed",
          "--seed", "42", "--fixed-frame-time", "0.02", "--frames", "3", "--autoplay",
-         "--screenshot-every", "10", "--no-message-box", "--headless"},
+         "--screenshot-every", "10", "--no-message-box", "--headless", "--console"},
         error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(*o.installPath, "/opt/g");
     EXPECT_EQ(*o.userFolder, "/tmp/u");
     EXPECT_EQ(*o.language, "de");
-    EXPECT_TRUE(o.windowed && o.autoplay && o.noMessageBox && o.headless);
+    EXPECT_TRUE(o.windowed && o.autoplay && o.noMessageBox && o.headless && o.console);
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_FLOAT_EQ(*o.fixedFrameTime, 0.02f);
     EXPECT_EQ(*o.frames, 3);
@@ -42,6 +42,7 @@ TEST(LaunchOptions, RejectsBadArguments) {
     }
     std::string error;
     EXPECT_TRUE(LaunchOptions::Parse({}, error).ShowMessageBoxes());
+    EXPECT_FALSE(LaunchOptions::Parse({}, error).console);
     EXPECT_EQ(error, "");
 }
 

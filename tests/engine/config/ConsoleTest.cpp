@@ -5,8 +5,10 @@
 #include "engine/config/Config.h"
 #include "engine/config/Console.h"
 #include "engine/config/Controls.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/TimerManager.h"
+#include "tests/engine/gui/GUITestSupport.h"
 
 using namespace VarnelEngine;
 
@@ -202,6 +204,125 @@ TEST_F(ConsoleTest, FrameMessagesInTheirColoursAndLongTextsWrapInOneColour) {
     // The title and separator fill the screen width.
     EXPECT_EQ(console->GetSeparatorLine(), u"^^^^^^^^^^");
     EXPECT_EQ(console->GetTitleLine(), u"Title 1.00");
+}
+
+}  // namespace
+
+
+namespace {
+
+// The console drawn through a GUI manager with a 20-unit font: margin 4, rows 24 apart.
+class ConsolePanelTest : public ::testing::Test, public GUITest::GUIFixture {
+protected:
+    ConsolePanelTest()
+        : config("1024x768x32", "test", &log, nullptr, "", false, false, false),
+          controls(&config, timers.get(), &log, nullptr),
+          gui(nullptr, &log, &files, nullptr, timers.get(), nullptr, nullptr, &controls, nullptr) {
+        SimpleFont(5);
+        gui.GetFontManager()->LoadFont(5, "data\\f5.fnt", nullptr)->SetSize(20);
+        console = std::make_unique<Console>(timers.get(), &log, &config, &controls, nullptr, &gui,
+                                            "Title", nullptr, 5, "~", 0.95f, 308, 1000);
+        log.ClearFrameMessages();
+    }
+    // Frames of 0.1 s, the longest a frame may last.
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Advance(0.1f);
+            console->Update();
+        }
+    }
+    // This frame's texts of the panel by their text.
+    const TextItem* Text(const std::u16string& text) const {
+        const GUIWindow* panel = console->GetPanel();
+        for (unsigned i = 0; i < panel->GetTextCount(); ++i) {
+            if (panel->GetTexts()[i]->text == text) {
+                return panel->GetTexts()[i].get();
+            }
+        }
+        return nullptr;
+    }
+
+    Config config;
+    Controls controls;
+    GUIManager gui;
+    std::unique_ptr<Console> console;
+};
+
+TEST_F(ConsolePanelTest, SlidesInAndLaysOutFromTheTopWithTheNewestRowAtTheBottom) {
+    GUIWindow* panel = console->GetPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsEffectivelyVisible());
+    EXPECT_FLOAT_EQ(panel->position.y, 600);  // just above the screen
+
+    log.Output(MessageKind::Plain, "first\n");
+    log.Output(MessageKind::Error, "second\n");
+    console->ToggleOpen();
+    Advance(0.1f);
+    console->Update();
+    EXPECT_TRUE(panel->IsEffectivelyVisible());
+    EXPECT_FLOAT_EQ(panel->position.y, 500);  // 100 units down after 0.1 s
+    EXPECT_FLOAT_EQ(panel->GetDepth(), -30);
+    EXPECT_FALSE(console->GetInputBox()->editable);  // no focus while sliding
+
+    Run(3);
+    ASSERT_EQ(console->GetState(), Console::Open);
+    EXPECT_FLOAT_EQ(panel->position.y, 600 - 308);
+    EXPECT_TRUE(console->GetInputBox()->editable);
+    ASSERT_TRUE(Text(console->GetTitleLine()));
+    EXPECT_FLOAT_EQ(Text(console->GetTitleLine())->offset.y, 308 - 4 - 24);
+    ASSERT_TRUE(Text(u"]"));
+    EXPECT_FLOAT_EQ(Text(u"]")->offset.y, 308 - 4 - 48);
+    EXPECT_FLOAT_EQ(console->GetInputBox()->position.y, 308 - 4 - 48);
+    ASSERT_TRUE(Text(u"second") && Text(u"first"));
+    EXPECT_FLOAT_EQ(Text(u"second")->offset.y, 4);
+    EXPECT_FLOAT_EQ(Text(u"second")->colour.g, 0);
+    EXPECT_FLOAT_EQ(Text(u"first")->offset.y, 28);
+    EXPECT_FALSE(Text(console->GetSeparatorLine()));
+
+    // Scrolled back one row: the separator shows and the newest row is out of view.
+    for (int i = 0; i < 30; ++i) {
+        log.Output(MessageKind::Plain, "row\n");
+    }
+    console->Update();
+    log.ClearFrameMessages();
+    console->HandleKey(Console::KeyPageUp);
+    gui.Render();  // empties the text queues
+    console->Update();
+    ASSERT_TRUE(Text(console->GetSeparatorLine()));
+    const float separatorY = Text(console->GetSeparatorLine())->offset.y;
+    EXPECT_FLOAT_EQ(separatorY, 308 - 4 - 72);
+    for (unsigned i = 0; i < panel->GetTextCount(); ++i) {
+        const TextItem& item = *panel->GetTexts()[i];
+        if (item.offset.y < separatorY) {
+            EXPECT_LE(item.offset.y + 24, separatorY + 0.01f) << "a row overlaps the fixed lines";
+        }
+    }
+
+    console->ToggleOpen();
+    Run(4);
+    EXPECT_EQ(console->GetState(), Console::Closed);
+    EXPECT_FALSE(panel->IsEffectivelyVisible());
+    EXPECT_FALSE(console->GetInputBox()->editable);
+
+    console.reset();
+    EXPECT_FALSE(gui.DestroyWindow(panel)) << "the console leaves no window behind";
+}
+
+TEST_F(ConsolePanelTest, TheInputBoxHoldsTheInput) {
+    console->ToggleOpen();
+    Run(4);
+    GUIEditBox* box = console->GetInputBox();
+    box->HandleKey(true, u'a');  // typed during the GUI update
+    box->HandleKey(true, u'b');
+    console->Update();
+    EXPECT_EQ(console->GetInput(), u"ab");
+
+    // Reopening clears what was typed, in the box too.
+    console->ToggleOpen();
+    console->ToggleOpen();
+    console->Update();
+    EXPECT_EQ(console->GetInput(), u"");
+    EXPECT_EQ(box->GetText(), u"");
 }
 
 }  // namespace

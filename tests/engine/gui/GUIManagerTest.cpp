@@ -65,4 +65,32 @@ TEST_F(GUIManagerTest, RenderDrawsQueuedTextAndClosesTheFontFrame) {
     EXPECT_TRUE(gui.GetFontManager()->GetCopies().empty());
 }
 
+TEST_F(GUIManagerTest, RadioGroupsKeepOneCheckedAndForgetRemovedBoxes) {
+    GUIRadioGroupManager* groups = gui.GetRadioGroupManager();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_TRUE(groups->IsEmpty());
+    GUICheckBox* a = gui.CreateCheckBox({0, 0}, {10, 10}, nullptr);
+    GUICheckBox* b = gui.CreateCheckBox({20, 0}, {10, 10}, nullptr);
+    GUICheckBox* stranger = gui.CreateCheckBox({40, 0}, {10, 10}, nullptr);
+    groups->Add(3, a);
+    groups->Add(3, b);
+    groups->Add(3, a);  // once only
+    EXPECT_EQ(groups->GetGroup(3).size(), 2u);
+    EXPECT_TRUE(groups->Select(3, b));
+    EXPECT_TRUE(b->checked);
+    EXPECT_FALSE(a->checked);
+    EXPECT_TRUE(groups->Select(3, a));
+    EXPECT_FALSE(b->checked);
+    EXPECT_EQ(groups->GetSelected(3), a);
+    EXPECT_FALSE(groups->Select(3, stranger));
+    EXPECT_FALSE(stranger->checked);
+    EXPECT_EQ(groups->GetSelected(7), nullptr);
+
+    EXPECT_TRUE(gui.RemoveCheckBox(a));
+    EXPECT_EQ(groups->GetGroup(3), std::vector<GUICheckBox*>{b});
+    EXPECT_EQ(groups->GetSelected(3), nullptr);
+    EXPECT_TRUE(gui.RemoveCheckBox(b));
+    EXPECT_TRUE(groups->IsEmpty());
+}
+
 }  // namespace
