@@ -423,8 +423,8 @@ def scenario_restart(session):
     check(len(shots) == 1, f"expected 1 screenshot, got {len(shots)}")
     picture = session.picture(shots[0])
     # With a profile the game goes to the main menu, not to the welcome window.
-    check(not is_green(picture.gui_mean(*SMALL_SLOT_0, 80, 14)),
-          "the welcome window came back although a profile exists")
+    check_screen("GUIMainMenuWindowBase", is_green(picture.gui_mean(*MAIN_MENU_START, 90, 14)),
+                 "no main menu after a restart with a profile")
     check(session.config() == config, "the configuration changed across a restart")
     check(session.saves() == saves, "the saves changed across a restart")
     for name, data in files.items():
