@@ -647,6 +647,35 @@ def scenario_focus_pause(session):
     check(not panel(resumed), "the pause window stayed after its button")
 
 
+MAIN_MENU_OPTIONS = (400, 300)
+BIG_SLOT_1 = (588, 70)             # "OPTIONS_APPLY"
+RESOLUTION_RIGHT = (520, 225)      # the options' next-resolution arrow
+
+
+def scenario_options(session):
+    """The options window switches the resolution from 640 x 480 to the next one; Apply
+    changes the window at once, the configuration keeps it, and a restart opens in it."""
+    s = first_start_script()
+    s.click(*MAIN_MENU_OPTIONS, pause=4.0)
+    s.click(*RESOLUTION_RIGHT, pause=1.0).screenshot()
+    s.click(*BIG_SLOT_1, pause=3.0).screenshot()
+    shots = session.run(s.text(), s.frame + seconds(1), config=SMALL_WINDOW)
+    session.check_log()
+    check(len(shots) == 5, f"expected 5 screenshots, got {len(shots)}")
+    options, applied = Picture(shots[3]), session.picture(shots[4])
+    check((options.width, options.height) == (640, 480), "the mode changed before Apply")
+    check((applied.width, applied.height) == (800, 600),
+          f"Apply gave a {applied.width} x {applied.height} picture, not 800 x 600")
+    check(session.config().get("v_mode") == "800x600x32",
+          f"the configuration holds {session.config().get('v_mode')}")
+    s = Script().at(seconds(6.0)).screenshot()
+    shots = session.run(s.text(), s.frame + seconds(1))
+    session.check_log()
+    again = session.picture(shots[0])
+    check((again.width, again.height) == (800, 600), "the restart did not keep the resolution")
+    check(session.config().get("v_mode") == "800x600x32", "the restart lost the resolution")
+
+
 def placeholder(window_base):
     """Whether the game still stands a placeholder in for this screen (the source says so)."""
     with open(os.path.join(HERE, "..", "..", "game", "Game.cpp"), encoding="utf-8") as f:
