@@ -51,16 +51,17 @@
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIBackgroundWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
 #include "game/screens/GUIGameCursor.h"
-#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUIGameLogicMenuExitWindow.h"
 #include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIGameOverWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUILogosWindow.h"
@@ -68,7 +69,6 @@
 #include "game/screens/GUINewProfileWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
-#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
@@ -244,7 +244,11 @@ GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
         new GUIBackgroundWindow(language, soundBank, engine, dynamic_cast<GameData*>(gameData),
                                 profileManager, levelManager);
     auto* window = new GUIGameLoadingWindow(engine);
-    window->SetBackground(backgroundWindow);
+    // Going straight into a level (test hook), the data loads at once; the background is
+    // told when it is there.
+    if (!options.startLevel) {
+        window->SetBackground(backgroundWindow);
+    }
     return window;
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
@@ -447,6 +451,9 @@ void Game::Frame() {
 void Game::HandleGameLoadingWindowResult() {
     const bool done = PassResult(gameLoadingWindow) == R::Done;
     GameBase::HandleGameLoadingWindowResult();
+    if (done && backgroundWindow) {
+        backgroundWindow->dataLoaded = true;
+    }
     if (!done || !options.startLevel || !profileManager || !levelManager) {
         return;
     }
