@@ -18,7 +18,7 @@ if [[ $# -gt 0 && "$1" =~ ^[0-9]+$ ]]; then
 fi
 
 all_targets=(pack text config board catalogue profile profile_list high_scores map
-  image_bmp image_tga image_jpg shader_descriptor model particle_system sound_wav sound_ogg)
+  image_bmp image_tga image_jpg shader_descriptor model particle_system font sound_wav sound_ogg)
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=("${all_targets[@]}")

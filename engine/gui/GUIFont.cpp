@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwctype>
 
+#include "engine/files/FileBinary.h"
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
@@ -96,31 +97,35 @@ const std::vector<unsigned short>& GUIFont::GetIndexPattern() {
 void GUIFont::Load(const std::string& fileName) {
     try {
         auto file = fileManager->OpenBinary(fileName, false, true);
-        auto storedSize = file->ReadValue<std::uint32_t>();
-        char magic[5];
-        file->Read(5, magic);
-        auto version = file->ReadValue<std::uint32_t>();
-        if (std::memcmp(magic, "VEFNT", 5) != 0 || storedSize != std::uint32_t(file->GetSize())) {
-            throw FileError("Incorrect \"" + fileName + "\" file format");
-        }
-        if (version != kFormatVersion) {
-            throw FileError("Incorrect \"" + fileName + "\" format version, current is " +
-                            std::to_string(kFormatVersion));
-        }
-        auto count = file->ReadValue<std::uint32_t>();
-        for (std::uint32_t i = 0; i < count; ++i) {
-            auto code = file->ReadValue<std::uint16_t>();
-            GUIGlyph g;
-            g.u = file->ReadValue<float>();
-            g.v = file->ReadValue<float>();
-            g.du = file->ReadValue<float>();
-            g.dv = file->ReadValue<float>();
-            g.advance = file->ReadValue<float>();
-            AddGlyph(char16_t(code), g);
-        }
+        Read(*file, fileName);
         file->Close();
     } catch (const FileError& e) {
         log->Error(e.text);
+    }
+}
+
+void GUIFont::Read(FileBinary& file, const std::string& fileName) {
+    auto storedSize = file.ReadValue<std::uint32_t>();
+    char magic[5];
+    file.Read(5, magic);
+    auto version = file.ReadValue<std::uint32_t>();
+    if (std::memcmp(magic, "VEFNT", 5) != 0 || storedSize != std::uint32_t(file.GetSize())) {
+        throw FileError("Incorrect \"" + fileName + "\" file format");
+    }
+    if (version != kFormatVersion) {
+        throw FileError("Incorrect \"" + fileName + "\" format version, current is " +
+                        std::to_string(kFormatVersion));
+    }
+    auto count = file.ReadValue<std::uint32_t>();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto code = file.ReadValue<std::uint16_t>();
+        GUIGlyph g;
+        g.u = file.ReadValue<float>();
+        g.v = file.ReadValue<float>();
+        g.du = file.ReadValue<float>();
+        g.dv = file.ReadValue<float>();
+        g.advance = file.ReadValue<float>();
+        AddGlyph(char16_t(code), g);
     }
 }
 

@@ -11,6 +11,7 @@
 namespace VarnelEngine {
 
 class Camera;
+class FileBinary;
 class FileManager;
 class MessageManager;
 class Model;
@@ -49,6 +50,9 @@ public:
 
     // Reads a "VEFNT" file; errors are logged and leave the glyphs read so far.
     void Load(const std::string& fileName);
+    // The glyph records of an open "VEFNT" file; throws FileError for a damaged one, keeping
+    // the glyphs read before the damage.
+    void Read(FileBinary& file, const std::string& fileName);
 
     void DrawText(float penX, float penY, float angle, const Color& colour,
                   const std::u16string& text);

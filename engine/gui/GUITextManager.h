@@ -21,6 +21,7 @@ public:
     std::u16string GetText(const std::string& key, int index = -1) const;
     bool HasText(const std::string& key) const { return texts.count(key) != 0; }
     std::size_t GetCount() const { return texts.size(); }
+    const std::map<std::string, std::u16string>& GetTexts() const { return texts; }
 
 private:
     MessageManager* log;

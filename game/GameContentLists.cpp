@@ -1,0 +1,78 @@
+#include "game/GameContentLists.h"
+
+namespace Dewdrop {
+
+const std::vector<std::string>& GameContentLists::TextFiles() {
+    static const std::vector<std::string> list = {"common",
+                                                  "character",
+                                                  "continue_game_logic",
+                                                  "delete_profile",
+                                                  "exit",
+                                                  "game_complete",
+                                                  "game_logic",
+                                                  "game_logic_exit",
+                                                  "game_logic_menu",
+                                                  "game_logic_pause",
+                                                  "game_over",
+                                                  "help",
+                                                  "high_scores",
+                                                  "introduction",
+                                                  "level_complete",
+                                                  "loading",
+                                                  "main_menu",
+                                                  "new_profile",
+                                                  "options",
+                                                  "profile_name_conflict",
+                                                  "profiles",
+                                                  "relax",
+                                                  "rename_profile",
+                                                  "stage_complete",
+                                                  "start_game",
+                                                  "statistics",
+                                                  "welcome"};
+    return list;
+}
+
+const std::vector<GameContentLists::Sound>& GameContentLists::Sounds() {
+    static const std::vector<Sound> list = [] {
+        std::vector<Sound> l = {
+            {4, "menu", "window_appear", 1, false}, {5, "menu", "window_disappear", 1, false},
+            {0, "menu", "volume_slider", 1, true},  {1, "menu", "charge_score", 1, true},
+            {2, "menu", "charge_mana", 1, true},    {3, "menu", "upgrade", 1, false},
+        };
+        static const char* praise[9] = {
+            "character_paise_0", "character_paise_1", "character_paise_2",
+            "character_paise_3", "character_paise_4", "character_paise_5",
+            "character_paise_6", "character_paise_7", "character_paise_8"};
+        for (int n = 0; n <= 8; ++n) {
+            l.push_back({6 + n, "game", praise[n], 1, false});
+        }
+        const Sound game[] = {
+            {15, "game", "bad_swap", 2, false},
+            {16, "game", "bonus_color_destruction", 1, false},
+            {17, "game", "bonus_combination_destruction", 2, false},
+            {18, "game", "bonus_item_destruction", 2, false},
+            {19, "game", "combination_0", 4, false},
+            {20, "game", "combination_1", 3, false},
+            {21, "game", "combination_2", 2, false},
+            {22, "game", "combination_3", 1, false},
+            {23, "game", "combination_4", 1, false},
+            {24, "game", "deselect", 1, false},
+            {25, "game", "level_begin", 1, false},
+            {26, "game", "level_end", 1, false},
+            {27, "game", "level_failed", 1, false},
+            {28, "game", "select", 2, false},
+            {29, "game", "swap", 2, false},
+        };
+        l.insert(l.end(), std::begin(game), std::end(game));
+        return l;
+    }();
+    return list;
+}
+
+const std::vector<GameContentLists::Track>& GameContentLists::Tracks() {
+    static const std::vector<Track> list = {{0, "menu"}, {1, "game0"}, {2, "game1"}};
+    return list;
+}
+
+}  // namespace Dewdrop

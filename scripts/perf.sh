@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and the game under Xvfb (Mesa llvmpipe, 1024 x 768) and prints one
+# table of performance figures: frame cost, frame pacing and idle cost, start-up and loading,
+# memory, logic, and the content build. Figures come from real runs; nothing is asserted.
+#   scripts/perf.sh              everything but the clean build
+#   scripts/perf.sh --build      also a clean build of the whole project (takes minutes)
+# Environment: BUILD_DIR (default build), FRAMES (frames of the long timed game run, default 1200).
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$here/build}"
+frames="${FRAMES:-1200}"
+clean_build=0
+for a in "$@"; do
+  case "$a" in
+    --build) clean_build=1 ;;
+    *) echo "usage: scripts/perf.sh [--build]" >&2; exit 2 ;;
+  esac
+done
+
+for tool in xvfb-run /usr/bin/time pgrep awk; do
+  command -v "$tool" >/dev/null || { echo "perf: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+echo "perf: building the game, the tools and the benchmarks in $build" >&2
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 >/dev/null
+
+rows=()
+row() { rows+=("$(printf '| %s | %s | %s |' "$1" "$2" "$3")"); }
+
+# Value of a counter or time column of one benchmark in Google Benchmark's CSV output.
+bench_value() {  # file name column
+  awk -F, -v name="$2" -v column="$3" '
+    /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
+    { n = $1; gsub(/"/, "", n) }
+    n == name && (column in col) && $col[column] != "" {
+      v = $col[column]; gsub(/"/, "", v)
+      if (v ~ /^[0-9.eE+-]+$/) printf "%.3g\n", v; else print v
+      found = 1; exit
+    }
+    END { if (!found) print "n/a" }' "$1"
+}
+
+# Arithmetic on decimals.
+calc() { awk "BEGIN { print $1 }"; }
+fmt() { awk -v f="$1" -v v="$2" 'BEGIN { printf f, v }'; }
+
+run_bench() {  # target output-file [args...]
+  local target="$1" out="$2"
+  shift 2
+  "$build/bench/$target" --benchmark_format=csv "$@" >"$out" 2>/dev/null || true
+}
+
+# ---------------------------------------------------------------- the game under Xvfb
+# One run of the game: prints "wall_s cpu_s peak_kb main_thread_cpu_s".
+game_run() {  # frames extra-config [game args...]
+  local n="$1" config="$2"
+  shift 2
+  local user="$work/user_$RANDOM"
+  mkdir -p "$user"
+  printf '%b' "v_mode 1024x768x32\n$config" >"$user/Legend of Dewdrop Hollow.ini"
+  local tick
+  tick="$(getconf CLK_TCK)"
+  local start
+  start="$(date +%s.%N)"
+  ALSOFT_DRIVERS=null /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$build/game/dewdrop" --windowed --seed 1 --frames "$n" --user-folder "$user" "$@" \
+    >/dev/null 2>&1 &
+  local wrapper=$!
+  # The game's main thread (its thread id is its process id): last CPU sample before it ends.
+  local main=0 pid=""
+  while kill -0 "$wrapper" 2>/dev/null; do
+    # The game itself, not time or xvfb-run, whose command lines hold the same words.
+    [ -z "$pid" ] && pid="$(pgrep -n -f "^$build/game/dewdrop --windowed --seed 1 --frames $n " || true)"
+    if [ -n "$pid" ] && [ -r "/proc/$pid/task/$pid/stat" ]; then
+      main="$(awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat" 2>/dev/null || echo "$main")"
+    fi
+    sleep 0.05
+  done
+  wait "$wrapper" || true
+  read -r wall user_s sys_s peak < <(tail -n 1 "$work/time")
+  echo "$wall $(calc "$user_s + $sys_s") $peak $(calc "$main / $tick")"
+  cp "$user/Legend of Dewdrop Hollow.html" "$work/log_$n.html" 2>/dev/null || true
+}
+
+# Per-frame figures from two runs of different length, so start-up and loading cancel out.
+frame_figures() {  # label config [game args...]
+  local label="$1" config="$2"
+  shift 2
+  local short=$((frames / 6)) a b
+  a=($(game_run "$short" "$config" "$@"))
+  b=($(game_run "$frames" "$config" "$@"))
+  local n=$((frames - short))
+  local wall cpu main
+  wall="$(calc "${b[0]} - ${a[0]}")"
+  cpu="$(calc "${b[1]} - ${a[1]}")"
+  main="$(calc "${b[3]} - ${a[3]}")"
+  if [ "$(calc "$wall <= 0")" = 1 ]; then
+    row "$label" "n/a" "runs too short to measure"
+    return
+  fi
+  row "$label: frames per second" "$(printf '%.1f' "$(calc "$n / $wall")")" "$n frames after start-up"
+  row "$label: process CPU per frame" "$(printf '%.2f ms' "$(calc "1000 * $cpu / $n")")" "all threads, rasteriser and X server included"
+  row "$label: main thread CPU per frame" "$(printf '%.2f ms' "$(calc "1000 * $main / $n")")" "everything but the rasteriser's threads"
+  row "$label: CPU of one core" "$(printf '%.1f %%' "$(calc "100 * $cpu / $wall")")" ""
+  peak_kb="${b[2]}"
+}
+
+echo "perf: the game, frame limiter and vsync off" >&2
+# Every screen the game shows after start-up; the level figures need --autoplay to drive a
+# level (see the README's option list).
+frame_figures "Menus, unlimited" 'v_max_fps 0\nv_vsync 0\n'
+row "Peak memory (menus)" "$((peak_kb / 1024)) MB" "resident, whole process"
+# A level needs --start-level (with --autoplay playing it); older builds only have the menus.
+if "$build/game/dewdrop" --no-such-option 2>&1 | grep -q -- '--start-level'; then
+  frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+  row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
+  frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+else
+  row "Level" "n/a" "this build cannot start a level from the command line (--start-level)"
+fi
+echo "perf: the game at the 60 Hz frame limiter" >&2
+frame_figures "Menus, 60 Hz limiter" 'v_max_fps 60\n'
+
+echo "perf: start-up" >&2
+s=($(game_run 1 'v_max_fps 0\n'))
+row "Launch to the end after the first frame" "$(printf '%.0f ms' "$(calc "1000 * ${s[0]}")")" "includes Xvfb start-up and teardown"
+loaded="$(grep -ho 'Game data loaded in [0-9.]* s' "$work/log_$frames.html" | grep -o '[0-9.]*' | head -1 || true)"
+[ -n "$loaded" ] && row "Shared data load (game log)" "$(printf '%.0f ms' "$(calc "1000 * $loaded")")" "worker thread, real content"
+
+# ---------------------------------------------------------------- benchmarks
+echo "perf: loading benchmark" >&2
+run_bench bench_loading "$work/loading.csv"
+row "Shared data load (null backend)" "$(bench_value "$work/loading.csv" BM_LoadGameData/iterations:5/real_time real_time) ms" "bench_loading, fresh engine"
+for s in 0 4; do
+  row "Level load, stage $((s + 1))" "$(bench_value "$work/loading.csv" "BM_LoadLevel/$s/real_time" real_time) ms" "GameLogicData: board, scenery, camera"
+done
+row "Fonts and texts of one language" "$(bench_value "$work/loading.csv" BM_StartUpFontsAndTexts/iterations:5/real_time real_time) ms" "engine start included"
+
+# Under Xvfb; a display taken by someone else at the same moment gets a second try.
+xvfb_bench() {  # target output-file
+  for attempt in 1 2 3; do
+    xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/$1" --benchmark_format=csv >"$2" 2>/dev/null || true
+    grep -q ',"*[0-9.]*"*$' "$2" && ! grep -q ',true,' "$2" && return
+  done
+}
+
+echo "perf: plain OpenGL scene" >&2
+xvfb_bench bench_render_scene "$work/scene.csv"
+row "Plain GL level scene: frames per second" "$(bench_value "$work/scene.csv" BM_LevelScene/min_time:3.000 fps)" "bench_render_scene under Xvfb"
+row "Plain GL level scene: CPU per frame" "$(bench_value "$work/scene.csv" BM_LevelScene/min_time:3.000 cpu_ms_per_frame) ms" "main thread"
+xvfb_bench bench_model_render "$work/models.csv"
+row "Engine level scene: frames per second" "$(bench_value "$work/models.csv" BM_ModelScene/min_time:3.000 fps)" "bench_model_render: model manager, particles"
+row "Engine level scene: CPU per frame" "$(bench_value "$work/models.csv" BM_ModelScene/min_time:3.000 cpu_ms_per_frame) ms" "main thread"
+
+echo "perf: logic" >&2
+run_bench bench_board "$work/board.csv"
+row "Board resolve with refills" "$(bench_value "$work/board.csv" BM_ResolveWithRefill cpu_time) $(bench_value "$work/board.csv" BM_ResolveWithRefill time_unit)" "bench_board, CPU time of one resolve"
+run_bench bench_simulator "$work/sim.csv"
+row "Simulator, greedy player" "$(bench_value "$work/sim.csv" BM_SimulateLevels/0 levels/s) levels/s" "one core"
+
+echo "perf: content build" >&2
+start="$(date +%s.%N)"
+"$build/tools/contentgen/contentgen" --content "$here/content" --data "$work/Data" >/dev/null
+row "Content build" "$(printf '%.1f s' "$(calc "$(date +%s.%N) - $start")")" "contentgen, one process"
+
+if [ "$clean_build" = 1 ]; then
+  echo "perf: clean build (no compiler cache)" >&2
+  start="$(date +%s.%N)"
+  CCACHE_DISABLE=1 cmake -S "$here" -B "$work/clean" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  CCACHE_DISABLE=1 cmake --build "$work/clean" -j2 >/dev/null
+  row "Clean build" "$(printf '%.0f s' "$(calc "$(date +%s.%N) - $start")")" "-j2, tests and benchmarks included"
+fi
+
+echo
+echo "Taken $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load $(cut -d' ' -f1 /proc/loadavg) when it ended"
+echo
+echo "| figure | value | how |"
+echo "|---|---|---|"
+printf '%s\n' "${rows[@]}"
