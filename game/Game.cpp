@@ -254,11 +254,9 @@ GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
         new GUIBackgroundWindow(language, soundBank, engine, dynamic_cast<GameData*>(gameData),
                                 profileManager, levelManager);
     auto* window = new GUIGameLoadingWindow(engine);
-    // Going straight into a level (test hook), the data loads at once; the background is
-    // told when it is there.
-    if (!options.startLevel) {
-        window->SetBackground(backgroundWindow);
-    }
+    // Even going straight into a level (test hook), the data waits for the background, so
+    // the background's title panel is down before any window over the level asks for it.
+    window->SetBackground(backgroundWindow);
     return window;
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
