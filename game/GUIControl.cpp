@@ -69,6 +69,10 @@ GUIControl::GUIControl(GUIManager* guiManager, int kind, const Model& placement,
         thumb->hasSelectionArea = true;
         thumb->selectionArea = {toddler.x, toddler.y, travelEnd.x - travelStart.x,
                                 travelEnd.y - travelStart.y};
+        // The toddler is drawn where it is modelled; held by its centre it stays under the
+        // cursor while dragged.
+        scroll->hasGrabOffset = true;
+        scroll->grabOffset = {toddler.x + toddler.width * 0.5f, toddler.y + toddler.height * 0.5f};
     }
     auto stepButton = [&](bool increases, const Model* marker, const Model* arrow) {
         if (!marker || !arrow) {

@@ -51,24 +51,34 @@
 #include "game/LevelManager.h"
 #include "game/Profile.h"
 #include "game/ProfileManager.h"
+#include "game/Tutorial.h"
 #include "game/screens/GUIBackgroundWindow.h"
+#include "game/screens/GUIContinueGameLogicWindow.h"
 #include "game/screens/GUIDeleteProfileWindow.h"
 #include "game/screens/GUIExitWindow.h"
+#include "game/screens/GUIGameCompleteWindow.h"
 #include "game/screens/GUIGameCursor.h"
-#include "game/Tutorial.h"
 #include "game/screens/GUIGameLoadingWindow.h"
 #include "game/screens/GUIGameLogicGameExitWindow.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
 #include "game/screens/GUIGameLogicMenuExitWindow.h"
+#include "game/screens/GUIGameLogicMenuWindow.h"
 #include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIGameOverWindow.h"
+#include "game/screens/GUIHelpWindow.h"
+#include "game/screens/GUIHighScoresWindow.h"
+#include "game/screens/GUIIntroductionWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUILogosWindow.h"
+#include "game/screens/GUIMainMenuWindow.h"
 #include "game/screens/GUIMenuWindowManager.h"
 #include "game/screens/GUINewProfileWindow.h"
+#include "game/screens/GUIOptionsWindow.h"
 #include "game/screens/GUIProfileNameConflictWindow.h"
+#include "game/screens/GUIProfilesWindow.h"
+#include "game/screens/GUIRelaxWindow.h"
 #include "game/screens/GUIRenameProfileWindow.h"
-#include "game/screens/GUIGameLogicWindow.h"
 #include "game/screens/GUIStageCompleteWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
@@ -258,10 +268,12 @@ GUIExitWindowBase* Game::CreateExitWindow() {
     return new GUIExitWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIMainMenuWindowBase* Game::CreateMainMenuWindow() {
-    return new Placeholder<GUIMainMenuWindowBase>();
+    return new GUIMainMenuWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                 profileManager);
 }
 GUIProfilesWindowBase* Game::CreateProfilesWindow() {
-    return new Placeholder<GUIProfilesWindowBase>();
+    return new GUIProfilesWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                 profileManager);
 }
 GUINewProfileWindowBase* Game::CreateNewProfileWindow() {
     return new GUINewProfileWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
@@ -284,16 +296,19 @@ GUIStartGameLogicWindowBase* Game::CreateStartGameLogicWindow() {
                                        menuWindowManager, profileManager);
 }
 GUIContinueGameLogicWindowBase* Game::CreateContinueGameLogicWindow() {
-    return new Placeholder<GUIContinueGameLogicWindowBase>();
+    return new GUIContinueGameLogicWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                          menuWindowManager, profileManager);
 }
 GUIHighScoresWindowBase* Game::CreateHighScoresWindow() {
-    return new Placeholder<GUIHighScoresWindowBase>();
+    return new GUIHighScoresWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                   profileManager, highScores);
 }
 GUIOptionsWindowBase* Game::CreateOptionsWindow() {
-    return new Placeholder<GUIOptionsWindowBase>();
+    return new GUIOptionsWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                                profileManager);
 }
 GUIHelpWindowBase* Game::CreateHelpWindow() {
-    return new Placeholder<GUIHelpWindowBase>();
+    return new GUIHelpWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIGameLogicWindowBase* Game::CreateGameLogicWindow() {
     return new GUIGameLogicWindow(engine, dynamic_cast<GameData*>(gameData));
@@ -307,7 +322,8 @@ GUIGameLogicPauseWindowBase* Game::CreateGameLogicPauseWindow() {
                                        menuWindowManager);
 }
 GUIGameLogicMenuWindowBase* Game::CreateGameLogicMenuWindow() {
-    return new Placeholder<GUIGameLogicMenuWindowBase>();
+    return new GUIGameLogicMenuWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                      menuWindowManager, profileManager);
 }
 GUIGameLogicMenuExitWindowBase* Game::CreateGameLogicMenuExitWindow() {
     return new GUIGameLogicMenuExitWindow(MenuRoot(), engine, soundBank, MenuModels(),
@@ -326,25 +342,41 @@ GUILevelCompleteWindowBase* Game::CreateLevelCompleteWindow() {
             backgroundWindow->StartReveal();
         }
     };
+    // The level screen's bars empty while the stage bar fills and the bonus is counted.
+    window->onManaDrain = [this] {
+        if (auto* level = dynamic_cast<GUIGameLogicWindow*>(gameLogicWindow)) {
+            level->StartManaDrain();
+        }
+    };
+    window->onEnergyDrain = [this, window] {
+        auto* level = dynamic_cast<GUIGameLogicWindow*>(gameLogicWindow);
+        return level ? level->StartEnergyDrain() : window->GetEnergyShare();
+    };
     return window;
 }
 GUIStageCompleteWindowBase* Game::CreateStageCompleteWindow() {
     return new GUIStageCompleteWindow();
 }
 GUIGameCompleteWindowBase* Game::CreateGameCompleteWindow() {
-    return new Placeholder<GUIGameCompleteWindowBase>();
+    return new GUIGameCompleteWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                     menuWindowManager);
 }
 GUIGameOverWindowBase* Game::CreateGameOverWindow() {
     return new GUIGameOverWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
 }
 GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
-    return new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
+    auto* upgrade = new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
+    // The reward's time stands still while the guide talks about it.
+    upgrade->isCharacterSpeaking = [this] { return character && !character->FinishedSpeaking(); };
+    return upgrade;
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {
-    return new Placeholder<GUIIntroductionWindowBase>();
+    return new GUIIntroductionWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                     menuWindowManager);
 }
 GUIRelaxWindowBase* Game::CreateRelaxWindow() {
-    return new Placeholder<GUIRelaxWindowBase>();
+    return new GUIRelaxWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
+                              profileManager);
 }
 
 GameLogicDataBase* Game::CreateGameLogicData(const StageRecordBase* stage,
@@ -486,6 +518,18 @@ void Game::CreateWindows() {
     introductionWindow = CreateIntroductionWindow();
     relaxWindow = CreateRelaxWindow();
     GameBase::CreateWindows();
+    // The level complete window drives the frame's bars once the level is won.
+    if (auto* complete = dynamic_cast<GUILevelCompleteWindow*>(levelCompleteWindow)) {
+        complete->onManaDrain = [this] {
+            if (GUIGameLogicWindow* view = GetLevelWindow()) {
+                view->StartManaDrain();
+            }
+        };
+        complete->onEnergyDrain = [this] {
+            GUIGameLogicWindow* view = GetLevelWindow();
+            return view ? view->StartEnergyDrain() : 1.0f;
+        };
+    }
 }
 
 void Game::HandleWindowResults() {
@@ -516,8 +560,16 @@ const GameData* Game::MenuModels() const {
 
 void Game::UpdateWindows() {
     UpdateBackground();
+    GUIGameLogicWindow* view = GetLevelWindow();
     if (character) {
+        // Under the menus for the level end and the stage reward, else over the level.
+        character->SetParents(MenuRoot(), view ? view->GetLayer() : nullptr);
         character->Update();
+    }
+    // The camera lesson turns the level window's camera, which is rebuilt for every level.
+    auto* logic = dynamic_cast<GameLogic*>(gameLogic);
+    if (logic && logic->GetTutorial()) {
+        logic->GetTutorial()->SetCameraControl(view ? view->GetCameraControl() : nullptr);
     }
     GameBase::UpdateWindows();
 }
@@ -643,6 +695,10 @@ void Game::OnLevelWon() {
 
 void Game::StepBackOneLevel() {
     GameBase::StepBackOneLevel();
+    // The level is gone without an end screen to bring the menu background back.
+    if (backgroundWindow) {
+        backgroundWindow->ShowBackground();
+    }
     if (startGameLogicWindow) {
         startGameLogicWindow->Show(7);
     }

@@ -185,10 +185,11 @@ std::vector<float> AutoCamera(const BoardData& board) {
 }
 
 // A serpentine across the start-game window's map picture: one row of marks per stage,
-// alternating direction, with a wave so the path winds.
+// alternating direction, with a wave so the path winds. The rows stay inside the window's
+// map area (y 95 to 430), clear of the title panel above it and the buttons below.
 std::vector<std::array<float, 2>> MapPoints(const std::vector<uint32_t>& levelsPerStage) {
     std::vector<std::array<float, 2>> points;
-    const float left = 130, right = 670, top = 470, bottom = 170;
+    const float left = 130, right = 670, top = 405, bottom = 125;
     const size_t stages = levelsPerStage.size();
     for (size_t s = 0; s < stages; ++s) {
         const float rowY = stages > 1 ? top - (top - bottom) * float(s) / float(stages - 1) : 320;

@@ -69,10 +69,11 @@ bool GUISlider::Update(GUIPoint point, bool held, bool pressed) {
         GUIPoint a = GetAbsolutePosition();
         float t;
         if (vertical) {
-            t = (point.y - a.y - trackMin.y) / std::max(trackMax.y - trackMin.y, 1.0f);
+            float grab = hasGrabOffset ? grabOffset.y : 0.0f;
+            t = (point.y - a.y - trackMin.y - grab) / std::max(trackMax.y - trackMin.y, 1.0f);
         } else {
-            t = (point.x - a.x - trackMin.x - thumbSize.x * 0.5f) /
-                std::max(trackMax.x - trackMin.x, 1.0f);
+            float grab = hasGrabOffset ? grabOffset.x : thumbSize.x * 0.5f;
+            t = (point.x - a.x - trackMin.x - grab) / std::max(trackMax.x - trackMin.x, 1.0f);
         }
         value = ValueForFraction(t);
     }

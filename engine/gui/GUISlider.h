@@ -40,6 +40,12 @@ public:
     bool inverted = false;
     unsigned positions = 2;
     unsigned value = 0;
+    // Where the cursor holds a dragged thumb, from the thumb's drawn origin. Without it a
+    // horizontal thumb is held at half its size and a vertical one at its origin; a thumb
+    // drawn from a model placed away from its origin sets the model's centre here so that
+    // it stays under the cursor.
+    bool hasGrabOffset = false;
+    GUIPoint grabOffset;
 
 protected:
     GUISoundManager* sounds;

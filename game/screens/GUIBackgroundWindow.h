@@ -61,11 +61,11 @@ public:
     // The highest stage whose pieces are shown, from the current profile.
     void UpdateStage();
     void ShowBackground() override;
-    void HideBackground();
+    void HideBackground() override;
     bool IsFadeDone() const override;
     // A newly reached stage: its pieces appear with the reveal effect once the background is
     // shown again.
-    void StartReveal();
+    void StartReveal() override;
 
     bool IsTitlePanelUp() const override { return titlePanelUp; }
     bool IsTitlePanelVisible() const override;

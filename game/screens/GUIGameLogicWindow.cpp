@@ -43,6 +43,13 @@ const Color kValueColour{0.949f, 0.824f, 0.478f, 1.0f};    // pale gold
 constexpr int kCaptionFont = 1;
 constexpr int kBarFont = 3;
 constexpr int kCentred = TEXT_ALIGN_HCENTER | TEXT_ALIGN_VCENTER;
+// Drawing order below the screens' back window, so every other screen lies in front.
+constexpr int kBackgroundOrder = 1;
+constexpr int kPlateOrder = 2;
+constexpr int kBarOrder = 3;
+constexpr int kButtonOrder = 3;
+constexpr int kTextOrder = 4;
+constexpr int kLayerOrder = 5;
 
 std::u16string Widen(const std::string& text) {
     return std::u16string(text.begin(), text.end());
@@ -77,6 +84,10 @@ GUIGameLogicWindow::~GUIGameLogicWindow() {
     }
 }
 
+GUIWindow* GUIGameLogicWindow::Parent() const {
+    return gameData ? gameData->screenParent : nullptr;
+}
+
 Model* GUIGameLogicWindow::MenuModel(const std::string& name) const {
     return gameData && !name.empty() ? gameData->GetMenuModel(name) : nullptr;
 }
@@ -84,7 +95,7 @@ Model* GUIGameLogicWindow::MenuModel(const std::string& name) const {
 GUIControl* GUIGameLogicWindow::AddControl(int kind, const std::string& placement,
                                            const std::string& control,
                                            const std::string& selectionArea,
-                                           const std::string& textArea) {
+                                           const std::string& textArea, int order) {
     Model* placementModel = MenuModel(placement);
     Model* controlModel = MenuModel(control);
     if (!placementModel || !controlModel) {
@@ -92,8 +103,12 @@ GUIControl* GUIGameLogicWindow::AddControl(int kind, const std::string& placemen
     }
     controls.push_back(std::make_unique<GUIControl>(engine->guiManager, kind, *placementModel,
                                                     *controlModel, MenuModel(selectionArea),
-                                                    MenuModel(textArea), nullptr));
+                                                    MenuModel(textArea), Parent()));
     GUIControl* made = controls.back().get();
+    made->GetMainWindow()->SetOrder(order);
+    if (made->GetAppearWindow()) {
+        made->GetAppearWindow()->SetOrder(order);
+    }
     made->colour.a = 0.0f;
     made->Update();
     return made;
@@ -106,8 +121,8 @@ GUIWindow* GUIGameLogicWindow::AddBar(const std::string& name) {
     if (!model) {
         return nullptr;
     }
-    GUIWindow* w =
-        engine->guiManager->CreateWindow(WINDOW_LAYER_MIDDLE, {0, 0}, {1, 1}, *model, nullptr);
+    GUIWindow* w = engine->guiManager->CreateWindow(0, {0, 0}, {1, 1}, *model, Parent());
+    w->SetOrder(kBarOrder);
     textWindows.push_back(w);
     return w;
 }
@@ -118,8 +133,8 @@ GUIWindow* GUIGameLogicWindow::AddTextWindow(const std::string& area) {
         return nullptr;
     }
     GUIRect r = GUIControl::BoxRect(*model);
-    GUIWindow* w = engine->guiManager->CreateWindow(WINDOW_LAYER_FRONT, {r.x, r.y},
-                                                    {r.width, r.height}, nullptr);
+    GUIWindow* w = engine->guiManager->CreateWindow(0, {r.x, r.y}, {r.width, r.height}, Parent());
+    w->SetOrder(kTextOrder);
     textWindows.push_back(w);
     return w;
 }
@@ -129,7 +144,8 @@ void GUIGameLogicWindow::BuildFrame() {
         return;
     }
     GUIManager* gui = engine->guiManager;
-    layer = gui->CreateWindow(WINDOW_LAYER_FRONT, {0, 0}, {800, 600}, nullptr);
+    layer = gui->CreateWindow(0, {0, 0}, {800, 600}, Parent());
+    layer->SetOrder(kLayerOrder);
     if (ParticleSystemManager* particles = engine->particleSystemManager) {
         barEffect = particles->Load(kBarEffect, gui->GetCamera());
     }
@@ -138,25 +154,37 @@ void GUIGameLogicWindow::BuildFrame() {
     }
     const std::string m = kModels;
     const std::string c = "models\\controls\\";
-    background =
-        AddControl(GUIControl::Picture, m + "background.mlf", m + "background.mlf", "", "");
+    background = AddControl(GUIControl::Picture, m + "background.mlf", m + "background.mlf", "", "",
+                            kBackgroundOrder);
     for (const char* plate : {"level_name.mlf", "score.mlf"}) {
-        if (GUIControl* p = AddControl(GUIControl::Picture, m + plate, m + plate, "", "")) {
+        if (GUIControl* p =
+                AddControl(GUIControl::Picture, m + plate, m + plate, "", "", kPlateOrder)) {
             plates.push_back(p);
         }
     }
     manaBackground = AddControl(GUIControl::Picture, m + "mana_background.mlf",
-                                m + "mana_background.mlf", "", "");
+                                m + "mana_background.mlf", "", "", kPlateOrder);
     manaModel = AddBar(m + "mana.mlf");
     energyBackground = AddControl(GUIControl::Picture, m + "energy_background.mlf",
-                                  m + "energy_background.mlf", "", "");
+                                  m + "energy_background.mlf", "", "", kPlateOrder);
     energyModel = AddBar(m + "energy.mlf");
     auto button = [&](const char* placement, const char* control, int kind = GUIControl::Button) {
         const std::string stem = c + control;
         return AddControl(kind, m + placement, stem + ".mlf", stem + "_selection_area.mlf",
-                          stem + "_text_area.mlf");
+                          stem + "_text_area.mlf", kButtonOrder);
     };
     menuButton = button("menu_button.mlf", "button_small");
+    if (Model* placement = MenuModel(m + "menu_button.mlf"); placement && menuButton) {
+        // The small button is wider than its place and runs under the mode button: it is
+        // drawn behind that button and clicked only within its own place.
+        GUIWindow* w = menuButton->GetMainWindow();
+        w->SetOrder(kPlateOrder);
+        const GUIRect place = GUIControl::BoxRect(*placement);
+        const GUIPoint at = w->GetAbsolutePosition();
+        GUIRect& area = w->selectionArea;
+        const float right = std::min(area.x + area.width, place.x + place.width - at.x);
+        area.width = std::max(0.0f, right - area.x);
+    }
     modeButton = button("mode_button.mlf", "button_game_logic_mode");
     minimizeButton = button("minimize_button.mlf", "button_game_logic_minimize");
     windowToggle =
@@ -257,6 +285,14 @@ void GUIGameLogicWindow::Hide() {
     DestroyLevelView();
     if (barEffect) {
         barEffect->Stop();
+    }
+    // Floating scores and mana in flight end with the level: aged past their lives.
+    texts.Update(GUIGameLogicText::kLifeTime + 1.0f);
+    for (auto& effect : manaEffects) {
+        effect->path.Update(GUICollectionOfManaEffect::kFlightTime + 1.0f);
+        if (effect->particles) {
+            effect->particles->Stop();
+        }
     }
 }
 

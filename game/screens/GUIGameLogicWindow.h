@@ -106,6 +106,8 @@ public:
     // The statistics lines queued in this frame (empty while "d_show_statistics" is off).
     const std::vector<std::u16string>& GetStatisticsLines() const { return statisticsLines; }
     VarnelEngine::GUIWindow* GetLayer() const { return layer; }
+    // The frame's text and bar windows.
+    const std::vector<VarnelEngine::GUIWindow*>& GetFrameWindows() const { return textWindows; }
 
     // The frame's controls by name ("menu", "mode", "minimize", "window", "fullscreen",
     // "close"); null when the frame was not built.
@@ -139,7 +141,9 @@ private:
     GuiPoint ManaBarEnd() const;
     VarnelEngine::Model* MenuModel(const std::string& name) const;
     GUIControl* AddControl(int kind, const std::string& placement, const std::string& control,
-                           const std::string& selectionArea, const std::string& textArea);
+                           const std::string& selectionArea, const std::string& textArea,
+                           int order);
+    VarnelEngine::GUIWindow* Parent() const;
     VarnelEngine::GUIWindow* AddTextWindow(const std::string& area);
     VarnelEngine::GUIWindow* AddBar(const std::string& name);
     void SetBarCut(VarnelEngine::GUIWindow* bar, float cut);

@@ -35,6 +35,7 @@ public:
 
     // The energy fraction the level ended with, used when nothing answers onEnergyDrain.
     void SetEnergyShare(float value) { energyShare = value; }
+    float GetEnergyShare() const { return energyShare; }
 
     // The in-game frame: asked once to drain its mana bar as the stage bar fills, and once
     // to drain its energy bar when the bonus count starts (answering the fraction it showed).

@@ -21,6 +21,11 @@ public:
     virtual void PrintTitle(const std::u16string& title) = 0;
     virtual void ShowBackground() = 0;
     virtual bool IsFadeDone() const = 0;
+    // The level is about to be shown: the scenery fades out.
+    virtual void HideBackground() {}
+    // A newly reached stage: its pieces appear, with the reveal effect and the "upgrade"
+    // sound, once the background has been shown again.
+    virtual void StartReveal() {}
 };
 
 }  // namespace Dewdrop

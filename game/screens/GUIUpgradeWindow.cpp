@@ -6,6 +6,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/TimerManager.h"
+#include "game/screens/GUIMenuBackground.h"
 #include "game/screens/GUIMenuWindowManager.h"
 
 namespace Dewdrop {
@@ -65,6 +66,11 @@ void GUIUpgradeWindow::Update() {
         }
         if (layer) {
             layer->SetVisible(true);
+        }
+        // After a level the place comes back over the level screen; the reveal of the new
+        // stage armed by the level complete window plays once it has faded in.
+        if (origin == 7 && manager && manager->background) {
+            manager->background->ShowBackground();
         }
     }
     if (!up) {

@@ -1,3 +1,3 @@
 #!/usr/bin/env bash
-# The game's sound output, written by OpenAL Soft's wave writer, carries the music where it should play.
+# The sound output, written by OpenAL Soft's wave writer: silence, the menu music, and a level's sounds in bursts.
 exec python3 "$(dirname "$0")/e2e.py" audio "$@"

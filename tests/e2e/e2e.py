@@ -99,6 +99,14 @@ class Picture:
             counts[c] = counts.get(c, 0) + 1
         return max(counts.values()) / sum(counts.values())
 
+    def gui_mean(self, gx, gy, half_width, half_height):
+        """The mean colour of a rectangle of the GUI screen around (gx, gy)."""
+        x0 = round((gx - half_width) / 800 * self.width)
+        x1 = round((gx + half_width) / 800 * self.width)
+        y0 = round(self.height - 1 - (gy + half_height) / 600 * self.height)
+        y1 = round(self.height - 1 - (gy - half_height) / 600 * self.height)
+        return self.mean(max(0, x0), max(0, y0), min(self.width, x1), min(self.height, y1), 2)
+
     def mean(self, x0, y0, x1, y1, step=4):
         total = [0, 0, 0]
         n = 0
@@ -109,15 +117,6 @@ class Picture:
                     total[i] += p[i]
                 n += 1
         return tuple(t / max(1, n) for t in total)
-
-
-def close_to(colour, expected, tolerance):
-    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
-
-
-def hex_colour(text):
-    text = text.lstrip("#")
-    return tuple(int(text[i:i + 2], 16) for i in (0, 2, 4))
 
 
 # ---------------------------------------------------------------------------------------
@@ -209,6 +208,7 @@ class Session:
     def run(self, script, frames, seed=7, extra_args=(), env=None, timeout=600,
             expect_status=0, fresh_user=False, config=None):
         """Runs the game once with an input script; returns the new screenshots' paths.
+        frames None: the script itself must end the run (with "quit").
         fresh_user keeps the previous user folder aside and starts with an empty one; config
         holds settings written into the configuration file before the start."""
         self.runs += 1
@@ -216,15 +216,18 @@ class Session:
         if fresh_user:
             os.rename(self.user, os.path.join(self.out, f"user-before-{tag}"))
             os.makedirs(self.user)
-
+        if config:
+            self.write_config(**config)
         replay = os.path.join(self.out, tag + ".replay")
         with open(replay, "w", encoding="utf-8") as f:
             f.write(script)
         before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
         args = [self.game, "--install-path", self.install, "--user-folder", self.user,
                 "--windowed", "--seed", str(seed), "--fixed-frame-time", str(FRAME_TIME),
-                "--frames", str(frames), "--replay", replay,
+                "--replay", replay,
                 "--record", os.path.join(self.out, tag + ".recorded")] + list(extra_args)
+        if frames is not None:
+            args += ["--frames", str(frames)]
         full_env = dict(os.environ)
         full_env.update({"LIBGL_ALWAYS_SOFTWARE": "1", "SDL_VIDEODRIVER": "x11",
                          "SDL_AUDIODRIVER": "dummy", "ALSOFT_DRIVERS": "null"})
@@ -258,7 +261,8 @@ class Session:
     def check_log(self, allowed=()):
         """The last run's log is complete and has no error line except the allowed ones."""
         lines = self.log_lines()
-        check(any("Exiting..." in line for line in lines), "the log has no Exiting line")
+        # The footer is written last, when the engine closes the log.
+        check(any(" Log end: " in line for line in lines[-3:]), "the log was not closed")
         errors = [line for line in lines if line.startswith(("Error:", "Fatal", "PROGRAM ABORTING"))
                   or "Error: " in line]
         errors = [e for e in errors if not any(re.search(a, e) for a in allowed)]
@@ -297,9 +301,6 @@ class Session:
         """A screenshot that shows something: not one colour with at most a cursor on it."""
         picture = Picture(path)
         flat = picture.flat_share()
-        if flat > 0.97 and self.name in AWAITING_SCREENS:
-            raise Pending(f"{os.path.basename(path)} is {flat:.0%} one colour: "
-                          f"{AWAITING_SCREENS[self.name]}")
         check(flat <= 0.97, f"{os.path.basename(path)} is blank ({flat:.0%} one colour)")
         return picture
 
@@ -354,39 +355,59 @@ class Script:
 # ---------------------------------------------------------------------------------------
 # Scenarios.
 
-# Colours of the art direction a screen is built from.
-NIGHT_TEAL = hex_colour("0E2A2F")
-MOSS = hex_colour("2F5D3A")
+# Places on the GUI screen (800 x 600, origin bottom left) of the menus' controls.
+SMALL_SLOT_0 = (305, 158)     # "EXIT", "NO", "CANCEL"
+SMALL_SLOT_1 = (495, 158)     # "OK", "YES"
+MAIN_MENU_START = (400, 404)  # the top button of the main menu
+
+# Settings of a player with a small window: llvmpipe draws 640 x 480 more than twice as fast
+# as the default 1024 x 768, and the GUI works on its 800 x 600 screen either way.
+SMALL_WINDOW = {"v_mode": "640x480x32"}
+
+
+def is_green(colour):
+    r, g, b = colour
+    return g > r + 20 and g > b + 20
 
 
 def first_start_script():
-    """Logos and loading, then a typed name on the welcome screen and the main menu."""
-    s = Script().at(seconds(1.0)).move(400, 300)
-    s.wait(6.0).screenshot()          # after the logos and the loading: welcome
-    s.type("Anna").screenshot()
-    s.key("ENTER", 1.0).screenshot()  # the main menu
+    """Logos and loading, the welcome window, a typed name, OK, the main menu."""
+    s = Script().at(seconds(1.0)).move(400, 250)
+    s.at(seconds(6.0)).screenshot()   # the welcome window, OK still disabled
+    s.type("Anna").screenshot()       # OK enabled
+    s.click(*SMALL_SLOT_1, pause=5.0).screenshot()  # the main menu
     return s
 
 
 def scenario_first_start(session):
     s = first_start_script()
-    shots = session.run(s.text(), s.frame + seconds(1))
+    shots = session.run(s.text(), s.frame + seconds(1), config=SMALL_WINDOW)
     lines = session.check_log()
     check(any("Game data loaded in" in line for line in lines), "the shared data was not loaded")
     check(len(shots) == 3, f"expected 3 screenshots, got {len(shots)}")
-    for path in shots:
-        session.picture(path)
-    config = session.config()
-    check("v_mode" in config, "the configuration has no video mode")
+    welcome, typed, menu = (session.picture(path) for path in shots)
+    # OK is disabled until a name is typed, then a green leaf button; the exit button is
+    # green throughout.
+    check(is_green(welcome.gui_mean(*SMALL_SLOT_0, 80, 14)), "no exit button on the welcome window")
+    check(not is_green(welcome.gui_mean(*SMALL_SLOT_1, 80, 14)),
+          "OK is enabled before a name is typed")
+    check(is_green(typed.gui_mean(*SMALL_SLOT_1, 80, 14)), "OK is not enabled by a typed name")
+    check_screen("GUIMainMenuWindowBase", is_green(menu.gui_mean(*MAIN_MENU_START, 90, 14)),
+                 "no start button on the main menu")
     saves = session.saves()
+    check(saves["listFile"] == "ok", f"profile list: {saves['listFile']}")
+    check(saves["current"] == "Anna", f"current profile: {saves['current']}")
+    check([p["name"] for p in saves["profiles"]] == ["Anna"], "the profile was not created")
+    check(saves["profiles"][0]["current"] == [0, 0], "a new profile does not start at 1-1")
     check(saves["highScoresFile"] == "ok", f"high-score table: {saves['highScoresFile']}")
     check(not saves["messages"], f"the saves read with messages: {saves['messages']}")
+    check(session.config().get("v_mode") == "640x480x32", "the video mode was not kept")
 
 
 def scenario_restart(session):
     """A second start keeps the configuration, the saves and the high scores as they were."""
     s = first_start_script()
-    session.run(s.text(), s.frame + seconds(1))
+    session.run(s.text(), s.frame + seconds(1), config=SMALL_WINDOW)
     session.check_log()
     config = session.config()
     saves = session.saves()
@@ -396,11 +417,14 @@ def scenario_restart(session):
             if not n.endswith(".html"):
                 with open(os.path.join(root, n), "rb") as f:
                     files[os.path.relpath(os.path.join(root, n), session.user)] = f.read()
-    s = Script().at(seconds(1.0)).move(400, 300).wait(6.0).screenshot()
+    s = Script().at(seconds(1.0)).move(400, 250).at(seconds(6.0)).screenshot()
     shots = session.run(s.text(), s.frame + seconds(1), seed=11)
     session.check_log()
     check(len(shots) == 1, f"expected 1 screenshot, got {len(shots)}")
-    session.picture(shots[0])
+    picture = session.picture(shots[0])
+    # With a profile the game goes to the main menu, not to the welcome window.
+    check(not is_green(picture.gui_mean(*SMALL_SLOT_0, 80, 14)),
+          "the welcome window came back although a profile exists")
     check(session.config() == config, "the configuration changed across a restart")
     check(session.saves() == saves, "the saves changed across a restart")
     for name, data in files.items():
@@ -409,24 +433,30 @@ def scenario_restart(session):
 
 
 def scenario_russian(session):
-    """The interface in Russian: its fonts and texts load without an error."""
-    s = Script().at(seconds(1.0)).move(400, 300).wait(6.0).screenshot()
+    """The interface in Russian: its fonts and texts load without an error, Cyrillic typing
+    reaches the name and the profile keeps it."""
+    s = Script().at(seconds(1.0)).move(400, 250).at(seconds(6.0)).screenshot()
     s.type("Аня").screenshot()
-    shots = session.run(s.text(), s.frame + seconds(1), extra_args=["--language", "ru"])
-    lines = session.check_log()
-    check(not any("UNKNOWN" in line for line in lines), "a text key is missing")
-    for path in shots:
-        session.picture(path)
+    s.click(*SMALL_SLOT_1, pause=1.0)
+    shots = session.run(s.text(), s.frame + seconds(1), extra_args=["--language", "ru"],
+                        config=SMALL_WINDOW)
+    session.check_log()
+    check(len(shots) == 2, f"expected 2 screenshots, got {len(shots)}")
+    welcome, typed = (session.picture(path) for path in shots)
+    check(is_green(welcome.gui_mean(*SMALL_SLOT_0, 80, 14)), "no exit button on the welcome window")
+    check(is_green(typed.gui_mean(*SMALL_SLOT_1, 80, 14)), "a Cyrillic name does not enable OK")
+    saves = session.saves()
+    check(saves["current"] == "Аня", f"current profile: {saves['current']}")
 
 
 def scenario_replay(session):
     """A recorded run replays to the same input and the same end state, frame for frame."""
     s = first_start_script()
     frames = s.frame + seconds(1)
-    shots1 = session.run(s.text(), frames)
+    shots1 = session.run(s.text(), frames, config=SMALL_WINDOW)
     saves1 = session.saves()
     recorded = open(os.path.join(session.out, "run1.recorded"), encoding="utf-8").read()
-    shots2 = session.run(recorded, frames, fresh_user=True)
+    shots2 = session.run(recorded, frames, fresh_user=True, config=SMALL_WINDOW)
     session.check_log()
     again = open(os.path.join(session.out, "run2.recorded"), encoding="utf-8").read()
     # Frame 1 also holds what the X server reports on its own (focus, the pointer's start).
@@ -437,32 +467,72 @@ def scenario_replay(session):
     check(session.saves() == saves1, "the replay left different saves")
     check(len(shots1) == len(shots2) == 3, "the runs took different screenshots")
     for a, b in zip(shots1, shots2):
-        check(open(a, "rb").read() == open(b, "rb").read(),
-              f"{os.path.basename(a)} and {os.path.basename(b)} differ")
+        pa, pb = Picture(a), Picture(b)
+        check((pa.width, pa.height) == (pb.width, pb.height), "the screenshots' sizes differ")
+        # The edit box's caret blinks on the wall clock, not on the fixed frame time: a few
+        # pixels of it may differ.
+        differ = sum(pa.pixel(x, y) != pb.pixel(x, y)
+                     for y in range(0, pa.height, 2) for x in range(0, pa.width, 2))
+        share = differ / ((pa.width // 2) * (pa.height // 2))
+        check(share < 0.002, f"{os.path.basename(a)} and {os.path.basename(b)} differ in "
+                             f"{share:.2%} of their pixels")
 
 
-def scenario_audio(session):
-    """The mixed output, written by OpenAL Soft's wave writer, is silent before anything
-    plays and carries the menu music, unclipped, once it has faded in."""
-    wav = os.path.join(session.out, "output.wav")
-    conf = os.path.join(session.out, "alsoft.conf")
+def bursts(samples, rate, channels, threshold=0.01, gap=0.3):
+    """(start, end) seconds of the stretches louder than threshold (RMS per 0.1 s) that are
+    separated by at least gap seconds of quiet."""
+    step = rate // 10
+    found = []
+    for i in range(0, len(samples) // channels, step):
+        rms, _ = loudness(samples, rate, channels, i / rate, (i + step) / rate)
+        t = i / rate
+        if rms > threshold:
+            if found and t - found[-1][1] < gap:
+                found[-1][1] = t + 0.1
+            else:
+                found.append([t, t + 0.1])
+    return found
+
+
+def record_sound(session, name, script, frames, extra_args=(), config=None):
+    wav = os.path.join(session.out, name + ".wav")
+    conf = os.path.join(session.out, name + ".conf")
     with open(conf, "w") as f:
         f.write(f"[wave]\nfile={wav}\n")
-    s = Script().at(seconds(1.0)).move(400, 300)
-    s.wait(6.0)
-    session.run(s.text(), s.frame, env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf})
+    session.run(script, frames, extra_args=extra_args, config=config,
+                env={"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf})
     session.check_log()
     rate, channels, samples = read_wav(wav)
     length = len(samples) / channels / rate
-    check(length > 3.0, f"only {length:.1f} s of sound were written")
-    # The writer runs on the wall clock from the moment the device opens, before the music
-    # is started, so the first tenth of a second is silence.
+    check(length > 3.0, f"{name}: only {length:.1f} s of sound were written")
+    _, peak = loudness(samples, rate, channels, 0, length)
+    check(peak < 1.0, f"{name}: the output clips (peak {peak:.3f})")
+    return rate, channels, samples, length
+
+
+def scenario_audio(session):
+    """The mixed output, written by OpenAL Soft's wave writer (it runs on the wall clock from
+    the moment the device opens): silent before anything plays, then the menu music once it
+    has faded in; with the music muted, a level played by the bot sounds in separate bursts
+    (its beginning, the swaps and groups, its end) with silence between them."""
+    s = Script().at(seconds(1.0)).move(400, 250).at(seconds(7.0))
+    rate, channels, samples, length = record_sound(session, "menu", s.text(), s.frame,
+                                                   config=SMALL_WINDOW)
     rms, _ = loudness(samples, rate, channels, 0.0, 0.1)
     check(rms < 0.001, f"sound before anything plays (RMS {rms:.4f})")
-    # The music has faded in (two seconds) by the last second of the run.
-    rms, peak = loudness(samples, rate, channels, length - 1.0, length)
+    rms, _ = loudness(samples, rate, channels, length - 1.0, length)
     check(rms > 0.01, f"the menu music is silent (RMS {rms:.4f})")
-    check(peak < 1.0, f"the output clips (peak {peak:.3f})")
+
+    if not session.supports("--start-level"):
+        return
+    muted = dict(SMALL_WINDOW, g_music_volume="0")
+    rate, channels, samples, length = record_sound(
+        session, "level", "", 450, extra_args=LEVEL_ARGS + ["--autoplay"], config=muted)
+    rms, _ = loudness(samples, rate, channels, 0.0, 0.3)
+    check(rms < 0.001, f"sound although the music is muted and no level runs (RMS {rms:.4f})")
+    found = bursts(samples, rate, channels)
+    check(len(found) >= 3, f"expected the level's sounds in three or more bursts, heard "
+                           f"{[(round(a, 1), round(b, 1)) for a, b in found]}")
 
 
 def profile_bytes(session):
@@ -483,67 +553,110 @@ def level_end_state(session):
             "profileSha256": hashlib.sha256(profile_bytes(session)).hexdigest()}
 
 
-# The first level, played by the bot and replayed from its recording. 640 x 480 keeps
-# llvmpipe quick; the GUI and the picking work on the 800 x 600 GUI screen either way.
+# The first level, played by the bot and replayed from its recording. LEVEL_FRAMES covers
+# the start, the level and the first second of the level complete window.
 LEVEL_FRAMES = 600
 LEVEL_ARGS = ["--start-level", "1-1"]
-LEVEL_CONFIG = {"v_mode": "640x480x32"}
+LEVEL_CONFIG = SMALL_WINDOW
+BIG_SLOT_0 = (400, 70)  # "CONTINUE", "BACK", "OK" of the big windows
 
 
 def scenario_first_level(session):
-    """The bot wins level 1-1 through the player's input path: the profile advances to the
-    next level with the level's score and is saved. The recorded input, replayed without the
-    bot, reaches the same end state, and that state matches the regression fixture."""
+    """The bot wins level 1-1 through the player's input path; the level complete window
+    counts the energy bonus; the profile advances to the next level with the level's score
+    and is saved. The recorded input, replayed without the bot, reaches the state the kept
+    regression fixture holds, and so does the fixture's own replay."""
     session.require("--start-level", "--autoplay")
-    shots = session.run("", LEVEL_FRAMES, config=LEVEL_CONFIG,
+    # The bot plays; the script only moves on from the level complete window.
+    s = Script().at(seconds(23.0)).screenshot().click(*BIG_SLOT_0, pause=6.0).screenshot()
+    shots = session.run(s.text(), s.frame, config=LEVEL_CONFIG,
                         extra_args=LEVEL_ARGS + ["--autoplay", "--screenshot-every", "100"])
     lines = session.check_log()
     check(any("Loading level 1-1..." in line for line in lines), "level 1-1 was not loaded")
-    check(shots, "no screenshots")
-    for path in shots:
-        session.picture(path)
-    played = level_end_state(session)
-    check(played["current"] == [0, 1] and played["best"] == [0, 1],
-          f"the profile did not advance to level 1-2: {played}")
-    check(played["totalScore"] > 0, "the level's score was not added to the profile")
-    check(played["gameInProgress"], "the game is not in progress after the first level")
+    check(len(shots) > 3, "no screenshots of the level")
+    pictures = [session.picture(path) for path in shots]
+    complete = pictures[-2]
+    check(is_green(complete.gui_mean(*BIG_SLOT_0, 80, 14)),
+          "no level complete window with its button")
+    saves = session.saves()
+    p = saves["profiles"][0]
+    check(p["current"] == [0, 1] and p["best"] == [0, 1],
+          f"the profile did not advance to level 1-2: {p}")
+    check(p["totalScore"] > 0, "the level's score was not added to the profile")
+    check(p["gameInProgress"], "the game is not in progress after the first level")
     recorded = open(os.path.join(session.out, "run1.recorded"), encoding="utf-8").read()
-    check(sum(" down 1" in l for l in recorded.splitlines()) >= 2, "the bot clicked no swap")
+    check(sum(" down 1" in l for l in recorded.splitlines()) >= 3, "the bot clicked no swap")
 
-    # The same input without the bot.
-    session.run(recorded, LEVEL_FRAMES, extra_args=LEVEL_ARGS, fresh_user=True,
-                config=LEVEL_CONFIG)
-    session.check_log()
-    check(level_end_state(session) == played,
-          f"the replay ended elsewhere: {level_end_state(session)} instead of {played}")
-
-    # The kept fixture: its replay must keep reaching its recorded end state.
+    # The bot's part of the input, replayed without the bot, and the kept fixture.
+    level_input = "".join(l + "\n" for l in recorded.splitlines()
+                          if l.startswith("#") or int(l.split()[0]) <= LEVEL_FRAMES)
     replay = os.path.join(FIXTURES, "level_1_1.replay")
     expected_path = os.path.join(FIXTURES, "level_1_1.json")
-    if os.environ.get("E2E_UPDATE_FIXTURES") == "1":
-        shutil.copy(os.path.join(session.out, "run1.recorded"), replay)
+    update = os.environ.get("E2E_UPDATE_FIXTURES") == "1"
+    if update:
+        with open(replay, "w", encoding="utf-8") as f:
+            f.write(level_input)
+    session.run(level_input, LEVEL_FRAMES, extra_args=LEVEL_ARGS, fresh_user=True,
+                config=LEVEL_CONFIG)
+    session.check_log()
+    replayed = level_end_state(session)
+    check(replayed["current"] == [0, 1], f"the replay did not win the level: {replayed}")
+    # The energy bonus counted by the level complete window comes on top of the level's score.
+    check(p["totalScore"] > replayed["totalScore"],
+          f"no energy bonus was saved ({p['totalScore']} after the window, "
+          f"{replayed['totalScore']} at its start)")
     session.run(open(replay, encoding="utf-8").read(), LEVEL_FRAMES, extra_args=LEVEL_ARGS,
                 fresh_user=True, config=LEVEL_CONFIG)
     session.check_log()
     state = level_end_state(session)
-    if os.environ.get("E2E_UPDATE_FIXTURES") == "1":
+    if update:
         with open(expected_path, "w") as f:
             json.dump(state, f, indent=2, sort_keys=True)
             f.write("\n")
     with open(expected_path) as f:
         expected = json.load(f)
+    check(replayed == state, f"the fresh recording and the fixture ended apart: {replayed}, {state}")
     check(state == expected,
           f"the first level's fixture ended elsewhere: {state} instead of {expected}; if the "
-          "rules changed on purpose, run with E2E_UPDATE_FIXTURES=1 and commit the fixture")
+          "rules or the way into the level changed on purpose, run this test with "
+          "E2E_UPDATE_FIXTURES=1 and commit tests/e2e/fixtures")
 
 
-# Scenarios whose screens are not drawn yet, and what they wait for. A scenario listed here
-# is reported as skipped when its first screenshot shows nothing at all.
-AWAITING_SCREENS = {
-    "first_start": "the welcome and main menu windows",
-    "restart": "the welcome and main menu windows",
-    "russian": "the welcome window",
-}
+def scenario_focus_pause(session):
+    """Losing the focus during a level pauses it with the pause window, which stays when the
+    focus comes back; its button resumes the level. The run ends by closing the window (no
+    --frames: unattended runs ignore the focus)."""
+    session.require("--start-level")
+    s = Script().at(seconds(7.0)).screenshot()          # the level is being played
+    s.add("focus lost").wait(0.4).add("focus gained")
+    s.wait(3.0).screenshot()                            # the pause window over the level
+    s.click(*SMALL_SLOT_0, pause=3.0).screenshot()      # resumed
+    s.add("quit")
+    shots = session.run(s.text(), None, extra_args=LEVEL_ARGS, config=LEVEL_CONFIG)
+    session.check_log()
+    check(len(shots) == 3, f"expected 3 screenshots, got {len(shots)}")
+    playing, paused, resumed = (session.picture(path) for path in shots)
+    # The small window's dark teal panel over the bright board and grass.
+    panel = lambda picture: sum(picture.gui_mean(400, 290, 150, 60)) < 250
+    check(not panel(playing), "a dialog covers the level")
+    check(panel(paused) and is_green(paused.gui_mean(*SMALL_SLOT_0, 80, 14)),
+          "no pause window with its button after the focus loss")
+    check(not panel(resumed), "the pause window stayed after its button")
+
+
+def placeholder(window_base):
+    """Whether the game still stands a placeholder in for this screen (the source says so)."""
+    with open(os.path.join(HERE, "..", "..", "game", "Game.cpp"), encoding="utf-8") as f:
+        return f"Placeholder<{window_base}" in f.read()
+
+
+def check_screen(window_base, condition, message):
+    """A check on a screen that may not exist yet: while the game has a placeholder for it,
+    a failure is only reported; once the screen exists it fails the scenario."""
+    if condition:
+        return
+    check(placeholder(window_base), message)
+    print(f"  not checked yet ({window_base} is a placeholder): {message}")
 
 
 SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()

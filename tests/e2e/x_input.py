@@ -42,6 +42,11 @@ xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
 
+# A focus request that races the window's mapping fails harmlessly; Xlib's default handler
+# would end the process instead.
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+x11.XSetErrorHandler(ERROR_HANDLER)
+
 display = x11.XOpenDisplay(None)
 if not display:
     print("x_input: cannot open the display", file=sys.stderr)

@@ -6,11 +6,28 @@ using GameFramework::LaunchOptions;
 
 TEST(LaunchOptions, ParsesEveryOption) {
     std::string error;
-    LaunchOptions o = LaunchOptions::Parse(
-        {"--install-path", "/opt/g", "--user-folder", "/tmp/u", "--language", "de", "--windowed",
-         "--seed", "42", "--fixed-frame-time", "0.02", "--frames", "3", "--autoplay",
-         "--screenshot-every", "10", "--no-message-box", "--headless", "--console"},
-        error);
+    LaunchOptions o = LaunchOptions::Parse({"--install-path",
+                                            "/opt/g",
+                                            "--user-folder",
+                                            "/tmp/u",
+                                            "--language",
+                                            "de",
+                                            "--windowed",
+                                            "--seed",
+                                            "42",
+                                            "--fixed-frame-time",
+                                            "0.02",
+                                            "--frames",
+                                            "3",
+                                            "--autoplay",
+                                            "--screenshot-every",
+                                            "10",
+                                            "--no-message-box",
+                                            "--headless",
+                                            "--console",
+                                            "--start-level",
+                                            "2-3"},
+                                           error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(*o.installPath, "/opt/g");
     EXPECT_EQ(*o.userFolder, "/tmp/u");
@@ -21,6 +38,9 @@ TEST(LaunchOptions, ParsesEveryOption) {
     EXPECT_EQ(*o.frames, 3);
     EXPECT_EQ(*o.screenshotEvery, 10);
     EXPECT_FALSE(o.ShowMessageBoxes());
+    // Shown as on screen, kept from 0.
+    EXPECT_EQ(o.startLevel->stage, 1u);
+    EXPECT_EQ(o.startLevel->level, 2u);
 }
 
 TEST(LaunchOptions, RejectsBadArguments) {
@@ -33,6 +53,9 @@ TEST(LaunchOptions, RejectsBadArguments) {
         {"--fixed-frame-time", "0"},
         {"--fixed-frame-time", "nan"},
         {"--screenshot-every", "5x"},
+        {"--start-level", "0-1"},
+        {"--start-level", "3"},
+        {"--start-level", "1-x"},
         {"game.exe"},
     };
     for (const auto& args : bad) {

@@ -109,6 +109,10 @@ TEST_F(GUIControlTest, VerticalScrollBarIsAssembledFromItsModels) {
     EXPECT_EQ(scroll->value, 0u);
     scroll->Update({310, 221}, true, false);
     EXPECT_EQ(scroll->value, 2u);
+    // Dragged, the thumb's centre stays under the cursor.
+    scroll->Update({310, 250}, true, false);
+    EXPECT_EQ(scroll->value, 1u);
+    EXPECT_FLOAT_EQ(scroll->GetThumbPosition().y + 5, 250);
     scroll->Update({310, 221}, false, false);
 
     // Nothing to scroll: the bar stays hidden whatever its colour.

@@ -6,13 +6,16 @@
 #include "BoardTestSupport.h"
 #include "engine/config/Config.h"
 #include "engine/config/Controls.h"
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
+#include "engine/kernel/StringUtils.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
 #include "framework/WindowResult.h"
 #include "game/AutoPlayDriver.h"
 #include "game/CameraControl.h"
+#include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/screens/GUIGameLogicWindow.h"
 
@@ -212,4 +215,119 @@ TEST_F(LevelWindowTest, StatisticsLinesOnlyWhileEnabled) {
     Frame();
     ASSERT_EQ(window->GetStatisticsLines().size(), 3u);
     EXPECT_EQ(window->GetStatisticsLines()[0].substr(0, 8), u"Frames: ");
+}
+
+namespace {
+
+// The same with the game's generated content, when the build made it: the frame is built
+// from the real menu models.
+class LevelFrameTest : public LevelWindowTest {
+protected:
+    void SetUp() override {
+        content = fs::path(VarnelEngine::GetExecutableFolder()) / ".." / "game";
+        if (!fs::exists(content / "Data" / "ui.pak")) {
+            GTEST_SKIP() << "no generated content next to the tests";
+        }
+        LevelWindowTest::SetUp();
+        window.reset();
+        engine.reset();
+        VarnelEngine::EngineParameters p;
+        p.applicationName = "Dewdrop Test";
+        p.logEnabled = false;
+        p.logFolder = p.configFolder = folder.string();
+        p.saveConfigOnExit = false;
+        p.dataFolderName = "Data";
+        p.installPath = content.string();
+        p.headless = true;
+        p.fixedFrameTime = kFrame;
+        engine = std::make_unique<VarnelEngine::Engine>(p);
+        engine->config->Register("d_show_statistics", VarnelEngine::ConfigType::Bool, "0", false,
+                                 &statistics, false);
+        engine->config->Register("g_camera_type", VarnelEngine::ConfigType::Integer, "1", false,
+                                 &cameraType, false);
+        engine->config->Register("g_camera_value", VarnelEngine::ConfigType::Float, "1", false,
+                                 &cameraValue, false);
+        engine->guiManager->GetCamera()->width = 800.0f;
+        engine->guiManager->GetCamera()->height = 600.0f;
+        data = std::make_unique<GameData>(engine.get());
+        data->Start();
+        ASSERT_TRUE(data->IsLoaded());
+        window = std::make_unique<GUIGameLogicWindow>(engine.get(), data.get());
+        window->SetCameraValues({320.0f, 0.0f, 300.0f, 0.0f, 270.0f});
+    }
+    void TearDown() override {
+        if (!engine) {
+            return;
+        }
+        window.reset();
+        logic.reset();
+        data.reset();
+        LevelWindowTest::TearDown();
+    }
+    // A click in the middle of a frame control, through the mouse.
+    void ClickOn(const char* name) {
+        VarnelEngine::GUIWindow* control = window->GetControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        const VarnelEngine::GUIRect r = control->GetClickArea();
+        AutoPlayDriver hand(engine->window, engine->guiManager);
+        hand.MoveCursorTo(r.x + r.width / 2, r.y + r.height / 2);
+        Frame();
+        hand.Click();
+        // Pressed in one frame, the button counts the click when the release is seen.
+        Frame();
+        Frame();
+    }
+
+    fs::path content;
+    std::unique_ptr<GameData> data;
+};
+
+}  // namespace
+
+TEST_F(LevelFrameTest, ButtonsReportTheirResultsAndTheModeButtonTurnsTheView) {
+    StartLevel(4, 8, 5);
+    SettleView();
+    ASSERT_EQ(window->GetCameraControl()->GetMode(), CameraControl::Slanted);
+    EXPECT_EQ(window->GetModeCaption(), "GAME_LOGIC_2D");
+    ClickOn("mode");
+    EXPECT_EQ(window->GetCameraControl()->GetMode(), CameraControl::TopView);
+    EXPECT_EQ(window->GetModeCaption(), "GAME_LOGIC_3D");
+    EXPECT_EQ(window->GetResult(), WindowResult::None);
+
+    struct Case {
+        const char* control;
+        WindowResult expected;
+    };
+    for (const Case& c :
+         {Case{"menu", WindowResult::ToGameMenu}, Case{"close", WindowResult::ToExit}}) {
+        for (bool active : {false, true}) {
+            window->SetActive(active);
+            window->ClearResult();
+            ClickOn(c.control);
+            EXPECT_EQ(window->GetResult(), active ? c.expected : WindowResult::None)
+                << c.control << " active " << active;
+        }
+    }
+}
+
+TEST_F(LevelFrameTest, RelaxModeLeavesTheEnergyBarOut) {
+    for (bool relax : {false, true}) {
+        StartLevel(4, 8, 5, relax);
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+        }
+        window->Update();
+        EXPECT_EQ(window->IsEnergyBarShown(), !relax);
+        // The energy caption is queued only with the bar.
+        bool energyCaption = false;
+        for (VarnelEngine::GUIWindow* w : window->GetFrameWindows()) {
+            for (unsigned i = 0; i < w->GetTextCount(); ++i) {
+                energyCaption |=
+                    w->GetTexts()[i]->key == "GAME_LOGIC_ENERGY" && w->IsEffectivelyVisible();
+            }
+        }
+        EXPECT_EQ(energyCaption, !relax) << "relax " << relax;
+        window->Hide();
+        logic.reset();
+    }
 }

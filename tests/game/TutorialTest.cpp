@@ -7,8 +7,12 @@
 #include "BoardTestSupport.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/render/Camera.h"
+#include "game/AutoPlayer.h"
+#include "game/BoardTopViewCamera.h"
 #include "game/CameraControl.h"
 #include "game/Character.h"
+#include "game/CharacterBoardEvents.h"
+#include "game/GameLogic.h"
 #include "game/LevelRecord.h"
 #include "game/Profile.h"
 #include "game/Tutorial.h"
@@ -212,4 +216,42 @@ TEST_F(TutorialTest, NoLessonOnceTheLevelIsOver) {
     Run(8.0f);
     EXPECT_EQ(tutorial->GetLesson(), Tutorial::None);
     EXPECT_TRUE(Pending(1));
+}
+
+TEST(TutorialInLevel, TheGuideHearsTheLevelAndNeverPraisesDuringALesson) {
+    VarnelEngine::SetRandomSeed(5);
+    TempFolder folder;
+    Profile profile(nullptr, folder.path);
+    profile.Create(u"Ann");
+    Character character(nullptr, nullptr, nullptr);
+    RecordingEvents window;  // the level screen after the guide
+    CharacterBoardEvents events(&character, &window);
+    LevelRecord level;
+    level.colorCount = 4;
+    level.energyFactor = 1.5f;
+    GameLogic logic(MakeLayout(Rectangle(6, 12)), level, false, nullptr, &events, nullptr);
+    logic.SetTutorial(std::make_unique<Tutorial>(&character, nullptr, logic.GetBoard(),
+                                                 logic.GetLevel(), &profile, nullptr));
+    character.SetState(Character::StateLevelBegin);
+    BoardTopViewCamera camera(logic.GetBoard());
+    logic.SetCamera(&camera);
+    AutoPlayer bot(AutoPlayer::Greedy);
+    const float dt = 1.0f / 60.0f;
+    bool lessonSeen = false;
+    for (int frame = 0; frame < 60 * 600 && logic.GetState() == GameLogic::Playing; ++frame) {
+        const int praises = character.GetPraiseCount();
+        logic.Update(dt, bot.NextInput(logic, dt));
+        character.Update(dt);
+        if (logic.GetTutorial()->GetLesson() != Tutorial::None) {
+            lessonSeen = true;
+            EXPECT_EQ(character.GetPraiseCount(), praises) << "frame " << frame;
+        }
+    }
+    logic.SetCamera(nullptr);
+    EXPECT_TRUE(lessonSeen);
+    ASSERT_EQ(logic.GetState(), GameLogic::Complete);
+    EXPECT_EQ(character.GetState(), Character::StateLevelEnd);
+    EXPECT_EQ(character.GetLineKey(), "CHARACTER_LEVEL_END");
+    EXPECT_FALSE(window.praises.empty());  // every event goes on to the level screen
+    EXPECT_GT(window.completedLayers, 0);
 }

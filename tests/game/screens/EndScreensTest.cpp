@@ -316,6 +316,8 @@ TEST_F(EndScreensTest, TheUpgradeWindowClosesOnAClickAfterOneSecond) {
         EXPECT_TRUE(manager->slotFree);
         upgrade->Hide();
     }
+    // Only after a level does the place come back over the level screen.
+    EXPECT_EQ(background.shows, 1);
 }
 
 }  // namespace

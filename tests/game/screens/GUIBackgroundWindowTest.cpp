@@ -14,7 +14,10 @@
 #include "game/LevelManager.h"
 #include "game/ProfileManager.h"
 #include "game/screens/GUIBackgroundWindow.h"
+#include "game/screens/GUIGameLogicPauseWindow.h"
+#include "game/screens/GUIGameOverWindow.h"
 #include "game/screens/GUILogosWindow.h"
+#include "game/screens/GUIMenuWindowManager.h"
 #include "tests/game/screens/MenuTestSupport.h"
 
 namespace Dewdrop {
@@ -252,6 +255,49 @@ TEST_F(GUIBackgroundWindowTest, ANewStageIsRevealedOnceTheBackgroundIsBack) {
     EXPECT_EQ(ShownStages(), (std::vector<int>{1, 2}));
 }
 
+TEST_F(GUIBackgroundWindowTest, WindowsOverTheLevelShareTheTitlePanelOneAfterAnother) {
+    Build();
+    RunToIdle();
+    GUIMenuWindowManager slot(background.get());
+    slot.slotFree = true;
+    VarnelEngine::GUIWindow* menuRoot = background->GetMenuRoot();
+    GUIGameLogicPauseWindow pause(menuRoot, engine.get(), nullptr, nullptr, &slot);
+    GUIGameOverWindow over(menuRoot, engine.get(), nullptr, nullptr, &slot);
+    auto frame = [&] {
+        background->Update();
+        pause.Update();
+        over.Update();
+    };
+    background->HideBackground();  // the level starts
+    Frames(30, frame);
+
+    for (int round = 0; round < 2; ++round) {
+        pause.Show();
+        Frames(10, frame);
+        EXPECT_EQ(background->GetState(), 8) << round;
+        EXPECT_TRUE(pause.IsFrameVisible()) << round;
+        pause.Hide();  // back to the level
+        Frames(40, frame);
+        EXPECT_FALSE(pause.IsFrameVisible()) << round;
+        EXPECT_FALSE(background->IsTitlePanelVisible()) << round;
+        EXPECT_TRUE(slot.slotFree) << round;
+    }
+
+    over.Show();
+    Frames(10, frame);
+    ASSERT_TRUE(over.IsFrameVisible());
+    Click(over.GetContinueButton());
+    Frame(frame);
+    Release(over.GetContinueButton());
+    int frames = 1;
+    while (over.GetResult() != GameFramework::WindowResult::Done && frames < 100) {
+        Frame(frame);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 26, 1);  // the half-second fade of the background
+    EXPECT_TRUE(background->GetDecorations()[0]->IsEffectivelyVisible());
+}
+
 TEST_F(GUIBackgroundWindowTest, MissingListsAreLoggedAndTheBackgroundStillRuns) {
     background = std::make_unique<GUIBackgroundWindow>("en", nullptr, engine.get(), data.get(),
                                                        profiles.get(), levels.get());
@@ -269,6 +315,21 @@ TEST_F(GUIBackgroundWindowTest, LogosAreDoneAtOnceWithoutThePublisherPicture) {
     logos.Show();
     Frame([&] { logos.Update(); });
     EXPECT_EQ(logos.GetResult(), GameFramework::WindowResult::Done);
+    EXPECT_EQ(logos.GetPicture(), nullptr);
+}
+
+TEST_F(GUIBackgroundWindowTest, ThePublisherPictureIsHeldThenFadedOut) {
+    WriteData("ui/menus/textures/publisher_logo_big.jpg", "not really a picture");
+    GUILogosWindow logos(engine.get());
+    logos.Show();
+    ASSERT_NE(logos.GetPicture(), nullptr);
+    int frames = 0;
+    while (logos.GetResult() != GameFramework::WindowResult::Done && frames < 1000) {
+        Frame([&] { logos.Update(); });
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 125, 1);  // 1.5 s held and 1 s of fading, in frames of 0.02 s
+    logos.Hide();
     EXPECT_EQ(logos.GetPicture(), nullptr);
 }
 
