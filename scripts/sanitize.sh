@@ -19,8 +19,11 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEWDROP_SANITIZE=ON \
-  -DDEWDROP_BENCH=OFF "${launcher[@]}" >/dev/null
+# No optimisation and line tables only: the sanitized build takes about half the time of an
+# optimised one on two cores, and the reports still name file and line.
+cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+  -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DDEWDROP_SANITIZE=ON -DDEWDROP_BENCH=OFF "${launcher[@]}" \
+  >/dev/null
 targets=()
 [ "$what" != level ] && targets+=(test_engine test_framework test_game test_tools test_audio)
 # The game brings its content generator and data folder along.

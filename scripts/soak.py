@@ -88,6 +88,10 @@ def play(game, level, args, out, env, sample_every, timeout):
                 process.kill()
             time.sleep(sample_every)
         seconds = time.monotonic() - began
+    with open(os.path.join(out, f"{level}.samples.csv"), "w") as f:
+        f.write("seconds,rss_kib,peak_kib,threads,fds\n")
+        for x in samples:
+            f.write(f"{x['t']:.1f},{x['rss']},{x['hwm']},{x['threads']},{x['fds']}\n")
     lines = log_lines(os.path.join(user, TITLE + ".html"))
     shutil.copy(os.path.join(user, TITLE + ".html"), os.path.join(out, f"{level}.log.html")) \
         if os.path.exists(os.path.join(user, TITLE + ".html")) else None
@@ -126,7 +130,7 @@ def main():
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "game", "dewdrop"))
     parser.add_argument("--out", default=None, help="folder for logs (default: a temporary one)")
-    parser.add_argument("--sample", type=float, default=0.5, help="seconds between samples")
+    parser.add_argument("--sample", type=float, default=1.0, help="seconds between samples")
     parser.add_argument("--growth", type=float, default=5.0,
                         help="allowed growth (%%) of the resident memory over a level")
     parser.add_argument("--timeout", type=float, default=900, help="seconds per level")
@@ -151,9 +155,10 @@ def main():
         server.terminate()
         server.wait()
 
-    # Resident memory: after the level is loaded (first quarter of the run has passed) and at
-    # its end; growth between them while the same level runs is what a leak looks like.
-    print(f"\n{'level':>6} {'status':>6} {'s':>5} {'RSS load':>9} {'RSS end':>8} "
+    # Resident memory halfway through the run (the level is loaded and being played) and at its
+    # end; growth between them while the same level runs is what a leak looks like. Loading
+    # and the first frames are left out: they allocate on purpose.
+    print(f"\n{'level':>6} {'status':>6} {'s':>5} {'RSS mid':>8} {'RSS end':>8} "
           f"{'growth':>7} {'peak':>7} {'thr':>4} {'fds':>4} {'errors':>6} {'won':>4}")
     failures = []
     for r in results:
@@ -161,9 +166,9 @@ def main():
         if len(s) < 4:
             failures.append(f"{r['level']}: too few samples")
             continue
-        loaded, end = s[len(s) // 4], s[-1]
+        loaded, end = s[len(s) // 2], s[-1]
         growth = 100.0 * (end["rss"] - loaded["rss"]) / max(loaded["rss"], 1)
-        print(f"{r['level']:>6} {r['status']:>6} {r['seconds']:>5.0f} {mib(loaded['rss']):>9} "
+        print(f"{r['level']:>6} {r['status']:>6} {r['seconds']:>5.0f} {mib(loaded['rss']):>8} "
               f"{mib(end['rss']):>8} {growth:>6.1f}% {mib(end['hwm']):>7} "
               f"{end['threads']:>4} {end['fds']:>4} {len(r['errors']):>6} "
               f"{ {True: 'yes', False: 'no', None: '?'}[r['won']]:>4}")
@@ -179,8 +184,8 @@ def main():
             failures.append(f"{r['level']}: threads or open files grew during the level")
     peaks = [r["samples"][-1]["hwm"] for r in results if r["samples"]]
     if peaks:
-        print(f"\nsoak: {len(results)} levels, peak memory {mib(min(peaks))}-{mib(max(peaks))} "
-              f"MiB, logs in {out}")
+        print(f"\nsoak: {len(results)} levels ({sum(r['won'] is True for r in results)} won), "
+              f"peak memory {mib(min(peaks))}-{mib(max(peaks))} MiB, logs in {out}")
     for f in failures:
         print("soak: FAILED " + f)
     if not failures:
