@@ -467,7 +467,12 @@ void Game::UpdateCursor() {
 
 void Game::Frame() {
     if (autoPlay) {
-        autoPlay->BeforeFrame(GetLevelWindow(), timerManager->GetFrameTime());
+        // With an input script the script owns the screens between levels.
+        if (options.replayFile) {
+            autoPlay->BeforeFrame(GetLevelWindow(), timerManager->GetFrameTime());
+        } else {
+            autoPlay->BeforeFrame(GetLevelWindow(), Windows(), timerManager->GetFrameTime());
+        }
     }
     // The frame about to run is number frameCount + 1; its picture is captured at its end.
     if (options.screenshotEvery && (frameCount + 1) % *options.screenshotEvery == 0) {

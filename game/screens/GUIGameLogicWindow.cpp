@@ -174,17 +174,6 @@ void GUIGameLogicWindow::BuildFrame() {
                           stem + "_text_area.mlf", kButtonOrder);
     };
     menuButton = button("menu_button.mlf", "button_small");
-    if (Model* placement = MenuModel(m + "menu_button.mlf"); placement && menuButton) {
-        // The small button is wider than its place and runs under the mode button: it is
-        // drawn behind that button and clicked only within its own place.
-        GUIWindow* w = menuButton->GetMainWindow();
-        w->SetOrder(kPlateOrder);
-        const GUIRect place = GUIControl::BoxRect(*placement);
-        const GUIPoint at = w->GetAbsolutePosition();
-        GUIRect& area = w->selectionArea;
-        const float right = std::min(area.x + area.width, place.x + place.width - at.x);
-        area.width = std::max(0.0f, right - area.x);
-    }
     modeButton = button("mode_button.mlf", "button_game_logic_mode");
     minimizeButton = button("minimize_button.mlf", "button_game_logic_minimize");
     windowToggle =
