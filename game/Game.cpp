@@ -566,6 +566,9 @@ const GameData* Game::MenuModels() const {
 void Game::UpdateWindows() {
     UpdateBackground();
     GUIGameLogicWindow* view = GetLevelWindow();
+    if (view) {
+        view->SetCover(backgroundWindow ? backgroundWindow->SceneryAlpha() : 0.0f);
+    }
     if (character) {
         // Under the menus for the level end and the stage reward, else over the level.
         character->SetParents(MenuRoot(), view ? view->GetLayer() : nullptr);

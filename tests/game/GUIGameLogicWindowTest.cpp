@@ -346,6 +346,36 @@ TEST_F(LevelFrameTest, FrameButtonsLieSideBySideAndTakeClicksAcrossTheirWidth) {
     }
 }
 
+TEST_F(LevelFrameTest, TheFrameFadesOutUnderTheMenuBackground) {
+    StartLevel(4, 8, 5);
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    struct Case {
+        float cover;
+        float alpha;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{0.5f, 0.5f}, Case{1.0f, 0.0f}, Case{0.0f, 1.0f}}) {
+        window->SetCover(c.cover);
+        Frame();
+        window->Update();  // the texts of a frame are gone after its end
+        EXPECT_FLOAT_EQ(window->GetFade(), 1.0f);
+        // Bars, captions and values: drawn at the frame's alpha, or not at all.
+        int visible = 0;
+        float textAlpha = 0.0f;
+        for (VarnelEngine::GUIWindow* w : window->GetFrameWindows()) {
+            visible += w->IsEffectivelyVisible();
+            for (unsigned i = 0; i < w->GetTextCount(); ++i) {
+                textAlpha = std::max(textAlpha, w->GetTexts()[i]->colour.a);
+            }
+        }
+        EXPECT_EQ(visible > 0, c.alpha > 0.0f) << "cover " << c.cover;
+        EXPECT_NEAR(textAlpha, c.alpha, 1e-4) << "cover " << c.cover;
+        EXPECT_EQ(window->GetControl("menu")->GetTextCount() > 0, c.alpha > 0.0f)
+            << "cover " << c.cover;
+    }
+}
+
 TEST_F(LevelFrameTest, RelaxModeLeavesTheEnergyBarOut) {
     for (bool relax : {false, true}) {
         StartLevel(4, 8, 5, relax);
