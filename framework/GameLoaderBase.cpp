@@ -74,12 +74,15 @@ void GameLoaderBase::MessageLoop() {
     VarnelEngine::Window* window = game->GetEngine()->window;
     for (;;) {
         // One window message per pass; a frame whenever the queue is empty.
-        if (!window->ProcessOneEvent()) {
-            // Replayed input due before this frame is queued first and drained like any.
-            if (!replayer || !replayer->Deliver(game->GetFrameCount() + 1)) {
-                game->Frame();
-            }
+        if (window->ProcessOneEvent()) {
+            continue;
         }
+        // Replayed input due before this frame is queued first and drained like any.
+        if (replayer && replayer->Deliver(game->GetFrameCount() + 1)) {
+            continue;
+        }
+        // A close request between frames still gets its frame, which logs the exit.
+        game->Frame();
         if (game->GetEngine()->IsQuitting()) {
             break;
         }

@@ -254,7 +254,11 @@ GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
         new GUIBackgroundWindow(language, soundBank, engine, dynamic_cast<GameData*>(gameData),
                                 profileManager, levelManager);
     auto* window = new GUIGameLoadingWindow(engine);
-    window->SetBackground(backgroundWindow);
+    // Going straight into a level (test hook), the data loads at once; the background is
+    // told when it is there.
+    if (!options.startLevel) {
+        window->SetBackground(backgroundWindow);
+    }
     return window;
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
@@ -484,6 +488,9 @@ void Game::Frame() {
 void Game::HandleGameLoadingWindowResult() {
     const bool done = PassResult(gameLoadingWindow) == R::Done;
     GameBase::HandleGameLoadingWindowResult();
+    if (done && backgroundWindow) {
+        backgroundWindow->dataLoaded = true;
+    }
     if (!done || !options.startLevel || !profileManager || !levelManager) {
         return;
     }

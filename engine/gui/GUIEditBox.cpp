@@ -165,7 +165,15 @@ bool GUIEditBox::Update(GUIPoint point, bool held, bool pressed) {
     if (!shown.empty()) {
         AddText(textOffset, c, 0, fontId, shown, 0, -1);
     }
-    float now = timerManager ? timerManager->GetMainTimer()->GetTime() : 0.0f;
+    // With a fixed frame time (replays, tests) the caret follows the frames, not the wall
+    // clock, so the same input gives the same pictures.
+    float now = 0.0f;
+    if (timerManager && timerManager->GetFixedFrameTime() > 0) {
+        blinkClock += timerManager->GetFrameTime();
+        now = blinkClock;
+    } else if (timerManager) {
+        now = timerManager->GetMainTimer()->GetTime();
+    }
     if (editable && long(std::floor(now / 0.4f)) % 2 == 0) {
         float x = textOffset.x + Width(text.substr(std::min<std::size_t>(firstVisible, text.size()),
                                                    std::max(0, caret - firstVisible)));

@@ -66,6 +66,7 @@ private:
     int caret = 0;
     int firstVisible = 0;
     std::u16string text;
+    float blinkClock = 0;  // frame time summed up, for runs with a fixed frame time
 };
 
 }  // namespace VarnelEngine

@@ -19,6 +19,10 @@ void Timer::SetClock(ClockFunction clock) {
     clockFunction = clock ? clock : &SystemClock;
 }
 
+Timer::ClockFunction Timer::GetClock() {
+    return clockFunction.load();
+}
+
 std::int64_t Timer::NowNanoseconds() {
     return clockFunction.load()();
 }

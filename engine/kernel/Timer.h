@@ -12,6 +12,7 @@ public:
     // The monotonic clock in nanoseconds; tests may replace it.
     using ClockFunction = std::int64_t (*)();
     static void SetClock(ClockFunction clock);  // nullptr restores the system clock
+    static ClockFunction GetClock();
     static std::int64_t NowNanoseconds();
     static std::uint32_t NowMilliseconds();
 

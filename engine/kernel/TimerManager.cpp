@@ -1,20 +1,43 @@
 #include "engine/kernel/TimerManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace VarnelEngine {
 
+namespace {
+// The clock of deterministic runs: starts where the real clock stood and moves only by whole
+// frame steps.
+std::atomic<std::int64_t> steppedNow{0};
+
+std::int64_t SteppedClock() {
+    return steppedNow.load();
+}
+}  // namespace
+
 TimerManager::TimerManager(float fixedFrameTime) : fixedFrameTime(fixedFrameTime) {
+    if (fixedFrameTime > 0.0f) {
+        steppedNow = Timer::NowNanoseconds();
+        previousClock = Timer::GetClock();
+        Timer::SetClock(&SteppedClock);
+        steppedClock = true;
+    }
     mainTimer = Create(true, 0.0f);
 }
 
 TimerManager::~TimerManager() {
     Remove(mainTimer);
     timers.clear();
+    if (steppedClock) {
+        Timer::SetClock(previousClock);
+    }
 }
 
 void TimerManager::Update() {
+    if (steppedClock) {
+        steppedNow += std::llround(static_cast<double>(fixedFrameTime) * 1e9);
+    }
     const std::int64_t frequency = mainTimer->GetFrequency();
     std::int64_t now = mainTimer->GetTicks();
     std::int64_t ticks = now - lastTicks;

@@ -15,8 +15,10 @@ public:
     static constexpr float kMinFrameTime = 0.001f;
     static constexpr float kMaxFrameTime = 0.1f;
 
-    // fixedFrameTime > 0: every frame reports exactly that step (deterministic runs); the
-    // timers still read the clock.
+    // fixedFrameTime > 0: every frame reports exactly that step, and every timer reads a
+    // clock that advances by that step in Update, so whatever is timed (caret blinks, double
+    // clicks, fades) is the same in every run. Setting a fixed step later only fixes the
+    // frame time.
     explicit TimerManager(float fixedFrameTime = 0.0f);
     virtual ~TimerManager();
 
@@ -52,6 +54,8 @@ private:
     int frameCount = 0;
     std::int64_t accumulatedTicks = 0;
     float fixedFrameTime = 0.0f;
+    bool steppedClock = false;  // this manager drives the timers' clock
+    Timer::ClockFunction previousClock = nullptr;
 };
 
 }  // namespace VarnelEngine

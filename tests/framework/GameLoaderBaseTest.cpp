@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@ struct Probe {
     bool failInInit = false;
     bool throwOther = false;
     bool destroyed = false;
+    int closeAfterFrame = 0;  // a close request arrives after this frame
 };
 
 class ProbeGame : public GameBase {
@@ -37,6 +39,11 @@ public:
     void Frame() override {
         ++probe.frames;
         GameBase::Frame();
+        if (probe.frames == probe.closeAfterFrame) {
+            SDL_Event close{};
+            close.type = SDL_QUIT;
+            SDL_PushEvent(&close);
+        }
     }
     Probe& probe;
 };
@@ -83,6 +90,16 @@ TEST_F(GameLoaderTest, RunsTheRequestedFramesThenExitsCleanly) {
     std::string log = Log();
     EXPECT_NE(log.find("Exiting..."), std::string::npos);
     EXPECT_TRUE(log.ends_with("</BODY></HTML>"));
+}
+
+TEST_F(GameLoaderTest, CloseRequestBetweenFramesStillGetsItsFrame) {
+    options.frames = 100;
+    probe.closeAfterFrame = 2;
+    ProbeLoader loader(options, probe);
+    loader.Run();
+    EXPECT_EQ(loader.GetExitStatus(), 0);
+    EXPECT_EQ(probe.frames, 3);
+    EXPECT_NE(Log().find("Exiting..."), std::string::npos);
 }
 
 TEST_F(GameLoaderTest, FatalErrorInStartUpTearsDownAndReports) {

@@ -30,7 +30,9 @@ protected:
     SoundBankTest() {
         clockNow = 5'000'000'000;
         Timer::SetClock(&FakeClock);
-        timers = std::make_unique<TimerManager>(0.1f);
+        // Frames of 0.1 s while the timers follow the fake clock.
+        timers = std::make_unique<TimerManager>();
+        timers->SetFixedFrameTime(0.1f);
         // The repeat guard compares with a last start of 0: begin well after it.
         Wait(1000);
         sound.Add("click.pcm", 44100);

@@ -216,6 +216,19 @@ TEST_F(GUIEditBoxTest, QueuesTextAndBlinkingCaret) {
     EXPECT_FLOAT_EQ(box->GetTexts()[1]->offset.x, 48);
 }
 
+TEST_F(GUIEditBoxTest, WithAFixedFrameTimeTheCaretBlinksByTheFrames) {
+    timers->SetFixedFrameTime(0.25f);
+    timers->Update();
+    auto box = Box();
+    std::string phases;
+    for (int frame = 1; frame <= 4; ++frame) {  // 0.25 s to 1.0 s of summed frame time
+        box->Update({0, 0}, false, false);
+        phases += box->GetTextCount() == 1 ? "on " : "off ";
+        box->Render();
+    }
+    EXPECT_EQ(phases, "on off off on ");
+}
+
 TEST_F(GUIControlsTest, SliderRoundsHalfUpAndFollowsTheThumb) {
     GUISlider slider(&log, &fonts, &texts, &sounds, WINDOW_VISIBLE, {100, 100}, {220, 20}, false,
                      {0, 0}, {200, 0}, nullptr);

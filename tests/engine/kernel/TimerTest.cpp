@@ -50,16 +50,26 @@ TEST_F(TimerTest, FramesPerSecondAppearsAfterTheFirstSecond) {
     EXPECT_EQ(timers.GetFramesPerSecond(), 4);
 }
 
-TEST_F(TimerTest, FixedFrameTimeIsReportedExactly) {
-    TimerManager timers(0.02f);
-    Advance(0.5);
-    timers.Update();
-    EXPECT_FLOAT_EQ(timers.GetFrameTime(), 0.02f);
-    EXPECT_NEAR(timers.GetMainTimer()->GetTime(), 0.5f, 1e-6f);  // the clock still runs
-    for (int i = 0; i < 49; ++i) {
+TEST_F(TimerTest, FixedFrameTimeDrivesEveryTimerInWholeSteps) {
+    {
+        TimerManager timers(0.02f);
+        Timer* caret = timers.Create(false, 0.0f);
+        Advance(0.5);  // real time passing between frames is not seen
         timers.Update();
+        EXPECT_FLOAT_EQ(timers.GetFrameTime(), 0.02f);
+        EXPECT_NEAR(timers.GetMainTimer()->GetTime(), 0.02f, 1e-6f);
+        for (int i = 0; i < 49; ++i) {
+            Advance(0.3);
+            timers.Update();
+        }
+        EXPECT_EQ(timers.GetFramesPerSecond(), 50);
+        EXPECT_NEAR(timers.GetMainTimer()->GetTime(), 1.0f, 1e-5f);
+        EXPECT_NEAR(caret->GetTime(), 1.0f, 1e-3f);  // millisecond timers follow too
     }
-    EXPECT_EQ(timers.GetFramesPerSecond(), 50);
+    // Gone with its manager: the clock it replaced is back.
+    Timer later(true, 0.0f);
+    Advance(0.25);
+    EXPECT_FLOAT_EQ(later.GetTime(), 0.25f);
 }
 
 TEST_F(TimerTest, PausedTimeIsNotCounted) {
