@@ -581,9 +581,12 @@ def scenario_first_level(session):
     check(any("Loading level 1-1..." in line for line in lines), "level 1-1 was not loaded")
     check(len(shots) > 3, "no screenshots of the level")
     pictures = [session.picture(path) for path in shots]
-    complete = pictures[-2]
+    # The script's own shot at 23 s comes after the periodic ones taken before it.
+    complete = pictures[seconds(23.0) // 100]
     check(is_green(complete.gui_mean(*BIG_SLOT_0, 80, 14)),
           "no level complete window with its button")
+    check(not is_green(pictures[-1].gui_mean(*BIG_SLOT_0, 80, 14)),
+          "the level complete window stayed after its button")
     saves = session.saves()
     p = saves["profiles"][0]
     check(p["current"] == [0, 1] and p["best"] == [0, 1],
