@@ -45,6 +45,7 @@
 #include "game/AutoPlayDriver.h"
 #include "game/Character.h"
 #include "game/CharacterBoardEvents.h"
+#include "game/GameContentLists.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
@@ -140,55 +141,14 @@ void Game::RegisterVariables() {
                      false);
 }
 
-std::string Game::GetSoundPath(const std::string& folder, const std::string& name) const {
-    std::string stem = "audio\\" + folder + "\\" + name + ".";
-    return stem + (fileManager && fileManager->Exists(stem + "wav") ? "wav" : "ogg");
-}
-
 void Game::LoadSounds() {
     if (!soundBank) {
         return;
     }
-    soundBank->AddTrack(0, GetSoundPath("music", "menu"));
-    soundBank->AddTrack(1, GetSoundPath("music", "game0"));
-    soundBank->AddTrack(2, GetSoundPath("music", "game1"));
-    struct Entry {
-        int id;
-        const char* file;
-        const char* folder;
-        unsigned copies;
-        bool looping;
-    };
-    static const Entry entries[] = {
-        {4, "window_appear", "menu", 1, false}, {5, "window_disappear", "menu", 1, false},
-        {0, "volume_slider", "menu", 1, true},  {1, "charge_score", "menu", 1, true},
-        {2, "charge_mana", "menu", 1, true},    {3, "upgrade", "menu", 1, false},
-    };
-    for (const Entry& e : entries) {
-        soundBank->AddSound(e.copies, e.id, GetSoundPath(e.folder, e.file), e.looping);
+    for (const GameContentLists::Track& t : GameContentLists::Tracks()) {
+        soundBank->AddTrack(t.id, GetSoundPath("music", t.file));
     }
-    for (int n = 0; n <= 8; ++n) {
-        soundBank->AddSound(1, 6 + n, GetSoundPath("game", "character_paise_" + std::to_string(n)),
-                            false);
-    }
-    static const Entry gameEntries[] = {
-        {15, "bad_swap", "game", 2, false},
-        {16, "bonus_color_destruction", "game", 1, false},
-        {17, "bonus_combination_destruction", "game", 2, false},
-        {18, "bonus_item_destruction", "game", 2, false},
-        {19, "combination_0", "game", 4, false},
-        {20, "combination_1", "game", 3, false},
-        {21, "combination_2", "game", 2, false},
-        {22, "combination_3", "game", 1, false},
-        {23, "combination_4", "game", 1, false},
-        {24, "deselect", "game", 1, false},
-        {25, "level_begin", "game", 1, false},
-        {26, "level_end", "game", 1, false},
-        {27, "level_failed", "game", 1, false},
-        {28, "select", "game", 2, false},
-        {29, "swap", "game", 2, false},
-    };
-    for (const Entry& e : gameEntries) {
+    for (const GameContentLists::Sound& e : GameContentLists::Sounds()) {
         soundBank->AddSound(e.copies, e.id, GetSoundPath(e.folder, e.file), e.looping);
     }
 }
@@ -202,34 +162,11 @@ ProfileManagerBase* Game::CreateProfileManager() {
 }
 
 void Game::LoadTexts() {
-    GameBase::LoadTexts();
-    for (const char* name : {"character",
-                             "continue_game_logic",
-                             "delete_profile",
-                             "exit",
-                             "game_complete",
-                             "game_logic",
-                             "game_logic_exit",
-                             "game_logic_menu",
-                             "game_logic_pause",
-                             "game_over",
-                             "help",
-                             "high_scores",
-                             "introduction",
-                             "level_complete",
-                             "loading",
-                             "main_menu",
-                             "new_profile",
-                             "options",
-                             "profile_name_conflict",
-                             "profiles",
-                             "relax",
-                             "rename_profile",
-                             "stage_complete",
-                             "start_game",
-                             "statistics",
-                             "welcome"}) {
-        LoadTextFile(name);
+    GameBase::LoadTexts();  // "common"
+    for (const std::string& name : GameContentLists::TextFiles()) {
+        if (name != "common") {
+            LoadTextFile(name);
+        }
     }
 }
 
@@ -254,11 +191,9 @@ GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
         new GUIBackgroundWindow(language, soundBank, engine, dynamic_cast<GameData*>(gameData),
                                 profileManager, levelManager);
     auto* window = new GUIGameLoadingWindow(engine);
-    // Going straight into a level (test hook), the data loads at once; the background is
-    // told when it is there.
-    if (!options.startLevel) {
-        window->SetBackground(backgroundWindow);
-    }
+    // Even going straight into a level (test hook), the data waits for the background, so
+    // the background's title panel is down before any window over the level asks for it.
+    window->SetBackground(backgroundWindow);
     return window;
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {

@@ -95,8 +95,6 @@ public:
     virtual void HandleIntroductionWindowResult();
     virtual void HandleRelaxWindowResult();
 
-    // "audio\" + folder + "\" + name + ".wav" when that file exists, else ".ogg".
-    std::string GetSoundPath(const std::string& folder, const std::string& name) const;
     Profile* GetProfile() const;
     // The menu background (parent of every menu window, through its menu root) and the slot
     // that lets one menu window appear at a time.

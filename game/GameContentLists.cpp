@@ -75,4 +75,10 @@ const std::vector<GameContentLists::Track>& GameContentLists::Tracks() {
     return list;
 }
 
+const std::vector<const char*>& GameContentLists::GuiSounds() {
+    static const std::vector<const char*> list = {"button_select_0", "button_select_1",
+                                                  "button_click", "edit_box_print"};
+    return list;
+}
+
 }  // namespace Dewdrop

@@ -25,6 +25,8 @@ public:
     static const std::vector<std::string>& TextFiles();
     static const std::vector<Sound>& Sounds();
     static const std::vector<Track>& Tracks();
+    // Sounds of the GUI controls below "audio\menu\" (select, click, typing).
+    static const std::vector<const char*>& GuiSounds();
 };
 
 }  // namespace Dewdrop

@@ -117,7 +117,8 @@ echo "perf: the game, frame limiter and vsync off" >&2
 frame_figures "Menus, unlimited" 'v_max_fps 0\nv_vsync 0\n'
 row "Peak memory (menus)" "$((peak_kb / 1024)) MB" "resident, whole process"
 # A level needs --start-level (with --autoplay playing it); older builds only have the menus.
-if "$build/game/dewdrop" --no-such-option 2>&1 | grep -q -- '--start-level'; then
+usage="$("$build/game/dewdrop" --no-such-option 2>&1 || true)"
+if grep -q -- '--start-level' <<<"$usage"; then
   frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
   row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
   frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay

@@ -40,6 +40,7 @@
 #include "game/GameLogicData.h"
 #include "game/LevelManager.h"
 #include "game/LevelRecord.h"
+#include "game/MapFile.h"
 
 namespace GameTools {
 
@@ -579,6 +580,9 @@ void ContentAudit::AuditSounds(Context& c) {
     for (const auto& s : Dewdrop::GameContentLists::Sounds()) {
         check(s.folder, s.file);
     }
+    for (const char* file : Dewdrop::GameContentLists::GuiSounds()) {
+        check("menu", file);
+    }
     for (const auto& t : Dewdrop::GameContentLists::Tracks()) {
         check("music", t.file);
     }
@@ -586,67 +590,50 @@ void ContentAudit::AuditSounds(Context& c) {
 
 void ContentAudit::AuditMap(Context& c) {
     c.Step("stage map");
-    const std::string path = "data\\ui\\menus\\map\\map.gmf";
-    std::vector<std::uint32_t> kinds;
+    const std::string path = Dewdrop::MapFile::kFileName;
+    std::vector<Dewdrop::MapMarkRecord> marks;
     try {
-        auto file = c.files->OpenBinary(path, false, true);
-        const auto size = file->ReadValue<std::uint32_t>();
-        char magic[5];
-        file->Read(5, magic);
-        const auto version = file->ReadValue<std::uint32_t>();
-        if (size != std::uint32_t(file->GetSize()) || std::memcmp(magic, "PHGMF", 5) != 0 ||
-            version != 100) {
-            c.Problem(path + ": bad header");
-            return;
-        }
-        const auto count = file->ReadValue<std::uint32_t>();
-        if (std::uint64_t(count) * 68 + 17 != std::uint64_t(file->GetSize())) {
-            c.Problem(path + ": " + std::to_string(count) + " marks do not fill the file");
-            return;
-        }
-        for (std::uint32_t i = 0; i < count; ++i) {
-            kinds.push_back(file->ReadValue<std::uint32_t>());
-            float matrix[16];
-            file->Read(sizeof matrix, matrix);
-        }
+        marks = Dewdrop::MapFile::Load(*c.files);
     } catch (const VarnelEngine::Error& e) {
         c.Problem(path + ": " + e.text);
         return;
     }
+    if (marks.empty() || marks[0].kind != Dewdrop::MapMarkRecord::Start) {
+        c.Problem(path + ": the first mark is not the start");
+    }
     if (!c.levels) {
         return;
     }
-    // The walk of the start-game window: a check point opens the next stage.
-    std::vector<unsigned> perStage(1, 0);
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (kinds[i] > 3) {
-            c.Problem(path + ": mark " + std::to_string(i) + " of unknown kind " +
-                      std::to_string(kinds[i]));
+    // One mark per level in path order; a finish mark after the last level may stand for a
+    // level that does not exist (it always shows "ahead").
+    const unsigned stages = c.levels->GetStageCount();
+    std::set<std::pair<unsigned, unsigned>> marked;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const auto& m = marks[i];
+        const std::string level = std::to_string(m.stage + 1) + "-" + std::to_string(m.level + 1);
+        const bool exists = m.stage < stages && m.level < c.levels->GetLevelCount(m.stage);
+        const bool trailingFinish =
+            i + 1 == marks.size() && m.kind == Dewdrop::MapMarkRecord::Finish &&
+            m.stage + 1 == stages && m.level == c.levels->GetLevelCount(m.stage);
+        if (!exists && !trailingFinish) {
+            c.Problem(path + ": mark " + std::to_string(i) + " stands for level " + level +
+                      ", which the catalogue does not have");
+        } else if (exists && !marked.insert({m.stage, m.level}).second) {
+            c.Problem(path + ": two marks for level " + level);
         }
-        if (kinds[i] == 2) {
-            perStage.push_back(0);
+    }
+    std::vector<std::string> unmarked;
+    for (unsigned s = 0; s < stages; ++s) {
+        for (unsigned l = 0; l < c.levels->GetLevelCount(s); ++l) {
+            if (!marked.count({s, l})) {
+                unmarked.push_back(std::to_string(s + 1) + "-" + std::to_string(l + 1));
+            }
         }
-        ++perStage.back();
     }
-    // A trailing finish mark after the last level counts as a level that does not exist.
-    if (!kinds.empty() && kinds.back() == 1 && perStage.size() == c.levels->GetStageCount() &&
-        perStage.back() == c.levels->GetLevelCount(perStage.size() - 1) + 1) {
-        --perStage.back();
-    }
-    if (kinds.empty() || kinds[0] != 0) {
-        c.Problem(path + ": the first mark is not the start");
-    }
-    if (perStage.size() != c.levels->GetStageCount()) {
-        c.Problem(path + ": " + std::to_string(perStage.size() - 1) + " check points for " +
-                  std::to_string(c.levels->GetStageCount()) + " stages");
-        return;
-    }
-    for (unsigned s = 0; s < perStage.size(); ++s) {
-        if (perStage[s] != c.levels->GetLevelCount(s)) {
-            c.Problem(path + ": " + std::to_string(perStage[s]) + " marks for the " +
-                      std::to_string(c.levels->GetLevelCount(s)) + " levels of stage " +
-                      std::to_string(s + 1));
-        }
+    if (!unmarked.empty()) {
+        c.Problem(path + ": " + std::to_string(marks.size()) + " marks for " +
+                  std::to_string(marked.size() + unmarked.size()) + " levels; no mark for " +
+                  JoinFirst(unmarked, 8));
     }
 }
 
@@ -775,6 +762,8 @@ void ContentAudit::AuditMenuBackground(Context& c) {
 
     c.LoadTextures("ui\\cursors\\cursor.jpg", "ui\\cursors\\cursor_alpha.jpg");
     c.Collect("game cursor");
+    c.LoadTextures("ui\\console\\console.jpg", "32bit");
+    c.Collect("console panel");
     for (const char* name : {"data\\ui\\cursors\\system_cursor.tga", "data\\ui\\icon.tga"}) {
         VarnelEngine::Image picture(c.log);
         if (!picture.Load(*c.files, name, c.log)) {
