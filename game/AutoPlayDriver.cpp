@@ -3,13 +3,59 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 
+#include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
+#include "game/GUIControl.h"
+#include "game/screens/GUIContinueGameLogicWindow.h"
+#include "game/screens/GUIGameCompleteWindow.h"
 #include "game/screens/GUIGameLogicWindow.h"
+#include "game/screens/GUIGameOverWindow.h"
+#include "game/screens/GUIHighScoresWindow.h"
+#include "game/screens/GUIIntroductionWindow.h"
+#include "game/screens/GUILevelCompleteWindow.h"
+#include "game/screens/GUIMainMenuWindow.h"
+#include "game/screens/GUIStartGameLogicWindow.h"
+#include "game/screens/GUIUpgradeWindow.h"
+#include "game/screens/GUIWelcomeWindow.h"
 
 namespace Dewdrop {
+
+using GameFramework::GUIScreenWindowBase;
+
+namespace {
+
+// A menu screen takes input once it is shown, fully faded in and no control still appears.
+bool Ready(const GUIMenuWindow& w) {
+    return w.IsMenuShown() && w.IsFrameVisible() && !w.IsAppearing() && w.GetAlpha() >= 1.0f;
+}
+
+// The middle of a control's click area, when the control is on screen.
+std::optional<AutoPlayDriver::MenuAction> ClickOn(const void* screen, const GUIControl* control,
+                                                  float dwell = AutoPlayDriver::kMenuDwell) {
+    const VarnelEngine::GUIWindow* w = control ? control->GetMainWindow() : nullptr;
+    if (!w || control->IsHidden() || !w->IsEffectivelyVisible()) {
+        return std::nullopt;
+    }
+    const VarnelEngine::GUIRect r = w->GetClickArea();
+    AutoPlayDriver::MenuAction action;
+    action.screen = screen;
+    action.x = r.x + r.width / 2;
+    action.y = r.y + r.height / 2;
+    action.dwell = dwell;
+    return action;
+}
+
+template <typename Screen>
+const Screen* ReadyScreen(GUIScreenWindowBase* base) {
+    const auto* screen = dynamic_cast<const Screen*>(base);
+    return screen && screen->IsShown() && Ready(*screen) ? screen : nullptr;
+}
+
+}  // namespace
 
 AutoPlayDriver::AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::GUIManager* gui)
     : window(window), gui(gui) {}
@@ -81,6 +127,130 @@ void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow, float dt) {
         return;
     }
     MoveCursorTo(pending->cursorX, pending->cursorY);
+}
+
+}  // namespace Dewdrop
+
+namespace Dewdrop {
+
+void AutoPlayDriver::Type(const std::string& text) {
+    if (!window) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = window->GetHandle() ? SDL_GetWindowID(window->GetHandle()) : 0;
+    std::snprintf(event.text.text, sizeof(event.text.text), "%s", text.c_str());
+    window->HandleEvent(event);
+}
+
+bool AutoPlayDriver::CursorAt(float x, float y) const {
+    const VarnelEngine::GUIPoint at = gui->GetDefaultCursor()->position;
+    return std::abs(at.x - x) <= kTolerance && std::abs(at.y - y) <= kTolerance;
+}
+
+std::optional<AutoPlayDriver::MenuAction> AutoPlayDriver::ChooseMenuAction(
+    const std::vector<GUIScreenWindowBase*>& screens) {
+    for (GUIScreenWindowBase* base : screens) {
+        if (!base) {
+            continue;
+        }
+        std::optional<MenuAction> action;
+        if (const auto* s = ReadyScreen<GUIWelcomeWindow>(base)) {
+            const VarnelEngine::GUIEditBox* edit =
+                s->GetEditBox() ? s->GetEditBox()->GetEditBox() : nullptr;
+            if (edit && edit->GetText().empty()) {
+                action = MenuAction{s, 0.0f, 0.0f, kPlayerName, kMenuDwell};
+            } else {
+                action = ClickOn(s, s->GetOkButton());
+            }
+        } else if (const auto* s = ReadyScreen<GUIMainMenuWindow>(base)) {
+            action = ClickOn(s, s->GetButton(0));  // start
+        } else if (const auto* s = ReadyScreen<GUIIntroductionWindow>(base)) {
+            action = ClickOn(s, s->GetButton());
+        } else if (const auto* s = ReadyScreen<GUIContinueGameLogicWindow>(base)) {
+            action = ClickOn(s, s->GetContinueButton());
+        } else if (const auto* s = ReadyScreen<GUIStartGameLogicWindow>(base)) {
+            action = ClickOn(s, s->GetStartButton());
+        } else if (const auto* s = ReadyScreen<GUILevelCompleteWindow>(base)) {
+            // Left to count the bar and the bonus before moving on.
+            action = ClickOn(s, s->GetButton(), kLevelCompleteDwell);
+        } else if (const auto* s = ReadyScreen<GUIGameOverWindow>(base)) {
+            action = ClickOn(s, s->GetContinueButton());
+        } else if (const auto* s = ReadyScreen<GUIHighScoresWindow>(base)) {
+            action = ClickOn(s, s->GetButton());
+        } else if (const auto* s = ReadyScreen<GUIGameCompleteWindow>(base)) {
+            action = ClickOn(s, s->GetButton());
+        } else if (const auto* s = dynamic_cast<const GUIUpgradeWindow*>(base)) {
+            // A click anywhere closes the stage reward once it is up.
+            if (s->IsShown() && s->IsUp() && !s->IsClosing() &&
+                s->GetTime() > GUIUpgradeWindow::kClickDelay) {
+                action = MenuAction{s, 400.0f, 300.0f, {}, kMenuDwell};
+            }
+        }
+        if (action) {
+            return action;
+        }
+    }
+    return std::nullopt;
+}
+
+void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow,
+                                 const std::vector<GUIScreenWindowBase*>& screens, float dt) {
+    const bool levelInFront = levelWindow && levelWindow->IsShown() && levelWindow->IsActive();
+    if (levelInFront || !gui || !gui->GetDefaultCursor()) {
+        menuPending.reset();
+        lookedAt = nullptr;
+        BeforeFrame(levelWindow, dt);
+        return;
+    }
+    pending.reset();
+    MenuStep(screens, dt);
+}
+
+void AutoPlayDriver::MenuStep(const std::vector<GUIScreenWindowBase*>& screens, float dt) {
+    if (pause > 0.0f) {
+        pause -= dt;
+        return;
+    }
+    if (menuPending) {
+        if (CursorAt(menuPending->x, menuPending->y)) {
+            Click();
+            menuPending.reset();
+            lookedAt = nullptr;
+            pause = kMenuPause;
+        } else if (++waited > kMaxWaitFrames) {
+            menuPending.reset();
+        } else {
+            MoveCursorTo(menuPending->x, menuPending->y);
+        }
+        return;
+    }
+    const std::optional<MenuAction> action = ChooseMenuAction(screens);
+    if (!action) {
+        lookedAt = nullptr;
+        return;
+    }
+    if (action->screen != lookedAt) {
+        lookedAt = action->screen;
+        lookedFor = 0.0f;
+        typedOn = nullptr;
+    }
+    lookedFor += dt;
+    if (lookedFor < action->dwell) {
+        return;
+    }
+    if (!action->typed.empty()) {
+        // Typed once per showing of the screen; a refused name is not retyped forever.
+        if (typedOn != action->screen) {
+            Type(action->typed);
+            typedOn = action->screen;
+        }
+        return;
+    }
+    menuPending = action;
+    waited = 0;
+    MoveCursorTo(action->x, action->y);
 }
 
 }  // namespace Dewdrop

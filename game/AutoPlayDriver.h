@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/AutoPlayer.h"
 
@@ -8,6 +10,9 @@ namespace VarnelEngine {
 class GUIManager;
 class Window;
 }  // namespace VarnelEngine
+namespace GameFramework {
+class GUIScreenWindowBase;
+}
 
 namespace Dewdrop {
 
@@ -31,21 +36,58 @@ public:
     // level is being played and its view holds still.
     void BeforeFrame(GUIGameLogicWindow* levelWindow, float dt);
 
+    // The same, and between levels the driver clicks on through the screens shown: the
+    // level end screens, the stage reward and the stage map, game over and the high scores,
+    // and the menus of a fresh start (typing a name on the welcome screen).
+    void BeforeFrame(GUIGameLogicWindow* levelWindow,
+                     const std::vector<GameFramework::GUIScreenWindowBase*>& screens, float dt);
+
     // Warps the mouse to a GUI point; false when there is no window to warp in.
     bool MoveCursorTo(float guiX, float guiY);
     // A press and a release of the left button, delivered as window events.
     void Click();
 
+    // Characters typed into the window, as the keyboard's text input.
+    void Type(const std::string& text);
+
     int GetClicks() const { return clicks; }
     const AutoPlayer& GetPlayer() const { return player; }
 
+    // What the driver does on a screen between levels.
+    struct MenuAction {
+        const void* screen = nullptr;
+        float x = 0.0f;
+        float y = 0.0f;
+        std::string typed;   // typed first instead of a click
+        float dwell = 0.0f;  // how long the screen is looked at before acting
+    };
+    // The action for the first screen ready for input, if any.
+    static std::optional<MenuAction> ChooseMenuAction(
+        const std::vector<GameFramework::GUIScreenWindowBase*>& screens);
+
+    // Seconds a screen is looked at before the driver acts, and after a click.
+    static constexpr float kMenuDwell = 0.8f;
+    static constexpr float kLevelCompleteDwell = 3.0f;
+    static constexpr float kMenuPause = 1.0f;
+    // The name the driver types on the welcome screen.
+    static constexpr const char* kPlayerName = "Player";
+
 private:
+    void MenuStep(const std::vector<GameFramework::GUIScreenWindowBase*>& screens, float dt);
+    bool CursorAt(float x, float y) const;
+
     VarnelEngine::Window* window;
     VarnelEngine::GUIManager* gui;
     AutoPlayer player{AutoPlayer::Greedy};
     std::optional<PlayerInput> pending;
     int waited = 0;
     int clicks = 0;
+
+    std::optional<MenuAction> menuPending;
+    const void* lookedAt = nullptr;
+    float lookedFor = 0.0f;
+    float pause = 0.0f;
+    const void* typedOn = nullptr;
 };
 
 }  // namespace Dewdrop

@@ -406,7 +406,12 @@ void Game::UpdateCursor() {
 
 void Game::Frame() {
     if (autoPlay) {
-        autoPlay->BeforeFrame(GetLevelWindow(), timerManager->GetFrameTime());
+        // With an input script the script owns the screens between levels.
+        if (options.replayFile) {
+            autoPlay->BeforeFrame(GetLevelWindow(), timerManager->GetFrameTime());
+        } else {
+            autoPlay->BeforeFrame(GetLevelWindow(), Windows(), timerManager->GetFrameTime());
+        }
     }
     // The frame about to run is number frameCount + 1; its picture is captured at its end.
     if (options.screenshotEvery && (frameCount + 1) % *options.screenshotEvery == 0) {
@@ -503,6 +508,9 @@ const GameData* Game::MenuModels() const {
 void Game::UpdateWindows() {
     UpdateBackground();
     GUIGameLogicWindow* view = GetLevelWindow();
+    if (view) {
+        view->SetCover(backgroundWindow ? backgroundWindow->SceneryAlpha() : 0.0f);
+    }
     if (character) {
         // Under the menus for the level end and the stage reward, else over the level.
         character->SetParents(MenuRoot(), view ? view->GetLayer() : nullptr);

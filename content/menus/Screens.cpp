@@ -126,13 +126,13 @@ const std::vector<Element> controls = {
 // side left open for the guide character.
 const std::vector<Element> gameLogic = {
     {"models\\game_logic\\background", N, {0, 0, 800, 600}, T + "vine_frame.tga", 1, 1, 1, 24},
-    {"models\\game_logic\\menu_button", A, {480, 546, 590, 582}},
+    {"models\\game_logic\\menu_button", A, {430, 546, 590, 582}},
     {"models\\game_logic\\level_name_text_area", A, {150, 550, 212, 578}},
     {"models\\game_logic\\level_name", N, {16, 542, 222, 586}, T + "plate.tga", 1, 1, 1, 12},
     {"models\\game_logic\\level_name_title_text_area", A, {26, 550, 146, 578}},
-    {"models\\game_logic\\score_text_area", A, {350, 550, 462, 578}},
-    {"models\\game_logic\\score", N, {230, 542, 472, 586}, T + "plate.tga", 1, 1, 1, 12},
-    {"models\\game_logic\\score_title_text_area", A, {240, 550, 346, 578}},
+    {"models\\game_logic\\score_text_area", A, {322, 550, 412, 578}},
+    {"models\\game_logic\\score", N, {230, 542, 422, 586}, T + "plate.tga", 1, 1, 1, 12},
+    {"models\\game_logic\\score_title_text_area", A, {240, 550, 318, 578}},
     {"models\\game_logic\\mode_button", A, {596, 546, 666, 582}},
     {"models\\game_logic\\minimize_button", A, {676, 550, 704, 578}},
     {"models\\game_logic\\maximize_window_button", A, {710, 550, 738, 578}},

@@ -89,6 +89,8 @@ public:
     int GetState() const { return state; }
     int GetStage() const { return stage; }
     float GetFadeLevel() const { return fadeLevel; }
+    // The alpha of the scenery for the current fade (1 while the menus are shown).
+    float SceneryAlpha() const;
     bool IsFading() const { return fading; }
     bool IsFadingOut() const { return fadingOut; }
     bool IsRevealPending() const { return revealPending; }
@@ -114,8 +116,6 @@ private:
     void UpdatePieces(float dt);
     void UpdateReveal(float dt);
     void FireRevealEffect(const VarnelEngine::GUIRect& area);
-    // The alpha of the scenery for the current fade (1 while the menus are shown).
-    float SceneryAlpha() const;
     void SetAlpha(VarnelEngine::GUIWindow* window, float alpha) const;
 
     VarnelEngine::Engine* engine;

@@ -174,17 +174,6 @@ void GUIGameLogicWindow::BuildFrame() {
                           stem + "_text_area.mlf", kButtonOrder);
     };
     menuButton = button("menu_button.mlf", "button_small");
-    if (Model* placement = MenuModel(m + "menu_button.mlf"); placement && menuButton) {
-        // The small button is wider than its place and runs under the mode button: it is
-        // drawn behind that button and clicked only within its own place.
-        GUIWindow* w = menuButton->GetMainWindow();
-        w->SetOrder(kPlateOrder);
-        const GUIRect place = GUIControl::BoxRect(*placement);
-        const GUIPoint at = w->GetAbsolutePosition();
-        GUIRect& area = w->selectionArea;
-        const float right = std::min(area.x + area.width, place.x + place.width - at.x);
-        area.width = std::max(0.0f, right - area.x);
-    }
     modeButton = button("mode_button.mlf", "button_game_logic_mode");
     minimizeButton = button("minimize_button.mlf", "button_game_logic_minimize");
     windowToggle =
@@ -402,17 +391,18 @@ void GUIGameLogicWindow::Update() {
 
 void GUIGameLogicWindow::UpdateFade(float dt) {
     fade = shown ? std::min(1.0f, fade + kFadeIn * dt) : std::max(0.0f, fade - kFadeOut * dt);
+    const float alpha = GetFrameAlpha();
     for (auto& control : controls) {
-        control->colour.a = fade;
+        control->colour.a = alpha;
         control->Update();
     }
-    const bool visible = fade > 0.0f;
+    const bool visible = alpha > 0.0f;
     if (energyBackground && !energyShown) {
         energyBackground->GetMainWindow()->SetVisible(false);
     }
     for (GUIWindow* w : textWindows) {
         w->SetVisible(visible && (energyShown || (w != energyText && w != energyModel)));
-        w->SetColour(Color(1, 1, 1, fade));
+        w->SetColour(Color(1, 1, 1, alpha));
     }
     if (layer) {
         layer->SetVisible(visible || shown);
@@ -578,11 +568,12 @@ void GUIGameLogicWindow::UpdateButtons() {
 }
 
 void GUIGameLogicWindow::UpdateCaptions() {
-    if (fade <= 0.0f) {
+    const float alpha = GetFrameAlpha();
+    if (alpha <= 0.0f) {
         return;
     }
-    const Color caption = WithAlpha(kCaptionColour, fade);
-    const Color value = WithAlpha(kValueColour, fade);
+    const Color caption = WithAlpha(kCaptionColour, alpha);
+    const Color value = WithAlpha(kValueColour, alpha);
     auto key = [&](GUIControl* control, const std::string& k) {
         if (control && control->GetMainWindow()->IsEffectivelyVisible()) {
             control->GetMainWindow()->AddTextKey({0, 0}, caption, kCentred, kCaptionFont, k);
@@ -626,7 +617,7 @@ void GUIGameLogicWindow::UpdateCaptions() {
             const float size = t->GetFontSize();
             auto [w, h] = font ? font->MeasureText(line, 0.0f, size) : std::pair{0.0f, 0.0f};
             layer->AddText({t->GetX() - w / 2.0f, t->GetY() - h / 2.0f},
-                           Color(1, 1, 1, t->GetAlpha() * fade), 0, GUIGameLogicText::kFontNumber,
+                           Color(1, 1, 1, t->GetAlpha() * alpha), 0, GUIGameLogicText::kFontNumber,
                            line, 0.0f, size);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -98,6 +99,11 @@ public:
     const GUIGameLogicProgress& GetEnergyBar() const { return energyBar; }
     const GUIGameLogicTextManager& GetTexts() const { return texts; }
     float GetFade() const { return fade; }
+    // How much of the menu background lies over the level (0 to 1): the frame fades out
+    // under it, so none of it shows through the background's see-through parts.
+    void SetCover(float value) { cover = std::clamp(value, 0.0f, 1.0f); }
+    // The frame's alpha: its own fade less the cover.
+    float GetFrameAlpha() const { return fade * (1.0f - cover); }
     bool IsBarEffectPlaying() const;
     int GetActiveManaEffects() const;
     bool IsEnergyBarShown() const { return energyShown; }
@@ -197,6 +203,7 @@ private:
     GUIGameLogicProgress energyBar{kBarSpeed};
     GUIGameLogicTextManager texts;
     float fade = 0.0f;
+    float cover = 0.0f;
     bool energyShown = true;
     bool manaDraining = false;
     bool energyDraining = false;

@@ -200,7 +200,13 @@ void GUIMenuWindow::UpdateMenu() {
             releasePanel = false;
         }
         if (!background->IsTitlePanelUp()) {
-            return;
+            if (menuShown || !holdsSlot) {
+                return;
+            }
+            // The background came back in full under a window on its way out and took the
+            // panel down with it: the window leaves without it.
+            panelRaised = false;
+            releasePanel = false;
         }
     }
 

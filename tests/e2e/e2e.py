@@ -208,7 +208,8 @@ class Session:
     def run(self, script, frames, seed=7, extra_args=(), env=None, timeout=600,
             expect_status=0, fresh_user=False, config=None):
         """Runs the game once with an input script; returns the new screenshots' paths.
-        frames None: the script itself must end the run (with "quit").
+        frames None: the script itself must end the run (with "quit"); script None: no input
+        script at all, so --autoplay drives the screens between levels too.
         fresh_user keeps the previous user folder aside and starts with an empty one; config
         holds settings written into the configuration file before the start."""
         self.runs += 1
@@ -219,13 +220,15 @@ class Session:
         if config:
             self.write_config(**config)
         replay = os.path.join(self.out, tag + ".replay")
-        with open(replay, "w", encoding="utf-8") as f:
-            f.write(script)
+        if script is not None:
+            with open(replay, "w", encoding="utf-8") as f:
+                f.write(script)
         before = set(os.listdir(self.shots)) if os.path.isdir(self.shots) else set()
         args = [self.game, "--install-path", self.install, "--user-folder", self.user,
                 "--windowed", "--seed", str(seed), "--fixed-frame-time", str(FRAME_TIME),
-                "--replay", replay,
                 "--record", os.path.join(self.out, tag + ".recorded")] + list(extra_args)
+        if script is not None:
+            args += ["--replay", replay]
         if frames is not None:
             args += ["--frames", str(frames)]
         full_env = dict(os.environ)
@@ -578,9 +581,12 @@ def scenario_first_level(session):
     check(any("Loading level 1-1..." in line for line in lines), "level 1-1 was not loaded")
     check(len(shots) > 3, "no screenshots of the level")
     pictures = [session.picture(path) for path in shots]
-    complete = pictures[-2]
+    # The script's own shot at 23 s comes after the periodic ones taken before it.
+    complete = pictures[seconds(23.0) // 100]
     check(is_green(complete.gui_mean(*BIG_SLOT_0, 80, 14)),
           "no level complete window with its button")
+    check(not is_green(pictures[-1].gui_mean(*BIG_SLOT_0, 80, 14)),
+          "the level complete window stayed after its button")
     saves = session.saves()
     p = saves["profiles"][0]
     check(p["current"] == [0, 1] and p["best"] == [0, 1],
@@ -623,6 +629,28 @@ def scenario_first_level(session):
           f"the first level's fixture ended elsewhere: {state} instead of {expected}; if the "
           "rules or the way into the level changed on purpose, run this test with "
           "E2E_UPDATE_FIXTURES=1 and commit tests/e2e/fixtures")
+
+
+# Enough for the menus of a first start and two levels with the screens after them.
+AUTOPLAY_FRAMES = 3600
+
+
+def scenario_autoplay(session):
+    """From a fresh user folder --autoplay alone types a name, starts a game and plays on
+    level after level, clicking through the level complete window and the stage map."""
+    session.require("--autoplay")
+    session.run(None, AUTOPLAY_FRAMES, config=SMALL_WINDOW, extra_args=["--autoplay"],
+                timeout=900)
+    lines = session.check_log()
+    for level in ("1-1", "1-2", "1-3"):
+        check(any(f"Loading level {level}..." in line for line in lines),
+              f"level {level} was not reached")
+    saves = session.saves()
+    check(len(saves["profiles"]) == 1, f"expected the bot's one profile: {saves['profiles']}")
+    p = saves["profiles"][0]
+    check(p["current"] >= [0, 2] and p["best"] >= [0, 2],
+          f"the profile did not advance to level 1-3: {p}")
+    check(p["totalScore"] > 0, "no score was saved")
 
 
 def scenario_focus_pause(session):

@@ -12,9 +12,11 @@
 #include "engine/kernel/StringUtils.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Model.h"
 #include "framework/WindowResult.h"
 #include "game/AutoPlayDriver.h"
 #include "game/CameraControl.h"
+#include "game/GUIControl.h"
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/screens/GUIGameLogicWindow.h"
@@ -307,6 +309,70 @@ TEST_F(LevelFrameTest, ButtonsReportTheirResultsAndTheModeButtonTurnsTheView) {
             EXPECT_EQ(window->GetResult(), active ? c.expected : WindowResult::None)
                 << c.control << " active " << active;
         }
+    }
+}
+
+TEST_F(LevelFrameTest, FrameButtonsLieSideBySideAndTakeClicksAcrossTheirWidth) {
+    StartLevel(4, 8, 5);
+    SettleView();
+    // Where a control's model is drawn, in GUI units.
+    auto drawn = [](const VarnelEngine::GUIWindow* w) {
+        VarnelEngine::GUIRect r = GUIControl::BoxRect(*w->GetModel());
+        const VarnelEngine::GUIPoint at = w->GetAbsolutePosition();
+        r.x += at.x;
+        r.y += at.y;
+        return r;
+    };
+    // The full screen toggle shares the window toggle's place; one of them shows at a time.
+    const std::vector<std::string> names{"menu", "mode", "minimize", "window", "close"};
+    std::vector<VarnelEngine::GUIRect> rects;
+    for (const std::string& name : names) {
+        const VarnelEngine::GUIWindow* w = window->GetControl(name);
+        ASSERT_TRUE(w && w->GetModel()) << name;
+        rects.push_back(drawn(w));
+        const VarnelEngine::GUIRect click = w->GetClickArea();
+        EXPECT_GE(click.width, 0.9f * rects.back().width) << name;
+        EXPECT_GE(click.x, rects.back().x - 0.01f) << name;
+        EXPECT_LE(click.x + click.width, rects.back().x + rects.back().width + 0.01f) << name;
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const VarnelEngine::GUIRect &a = rects[i], &b = rects[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                               a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << names[i] << " [" << a.x << ", " << a.x + a.width << "] and "
+                               << names[j] << " [" << b.x << ", " << b.x + b.width << "]";
+        }
+    }
+}
+
+TEST_F(LevelFrameTest, TheFrameFadesOutUnderTheMenuBackground) {
+    StartLevel(4, 8, 5);
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    struct Case {
+        float cover;
+        float alpha;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{0.5f, 0.5f}, Case{1.0f, 0.0f}, Case{0.0f, 1.0f}}) {
+        window->SetCover(c.cover);
+        Frame();
+        window->Update();  // the texts of a frame are gone after its end
+        EXPECT_FLOAT_EQ(window->GetFade(), 1.0f);
+        // Bars, captions and values: drawn at the frame's alpha, or not at all.
+        int visible = 0;
+        float textAlpha = 0.0f;
+        for (VarnelEngine::GUIWindow* w : window->GetFrameWindows()) {
+            visible += w->IsEffectivelyVisible();
+            for (unsigned i = 0; i < w->GetTextCount(); ++i) {
+                textAlpha = std::max(textAlpha, w->GetTexts()[i]->colour.a);
+            }
+        }
+        EXPECT_EQ(visible > 0, c.alpha > 0.0f) << "cover " << c.cover;
+        EXPECT_NEAR(textAlpha, c.alpha, 1e-4) << "cover " << c.cover;
+        EXPECT_EQ(window->GetControl("menu")->GetTextCount() > 0, c.alpha > 0.0f)
+            << "cover " << c.cover;
     }
 }
 

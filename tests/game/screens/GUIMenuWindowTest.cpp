@@ -154,5 +154,30 @@ TEST_F(GUIMenuWindowTest, OverTheLevelItWaitsWhileAnotherHoldsThePanel) {
     EXPECT_EQ(background.raises, 1);
 }
 
+TEST_F(GUIMenuWindowTest, OverTheLevelItStillLeavesWhenTheBackgroundTookThePanelDown) {
+    Build();
+    first->Show(true);
+    Update();
+    background.FinishRaise();
+    Update();
+    ASSERT_TRUE(first->IsFrameVisible());
+    // The level has ended under the window: the background returns without the panel.
+    background.panelUp = background.panelVisible = false;
+    first->Hide(true);
+    int frames = 0;
+    while (first->IsFrameVisible() && frames < 100) {
+        Update();
+        ++frames;
+    }
+    EXPECT_FALSE(first->IsFrameVisible());
+    EXPECT_FALSE(first->IsPanelRaised());
+    EXPECT_TRUE(manager->slotFree);
+    EXPECT_EQ(background.lowers, 0);
+    // The next screen takes the slot.
+    second->Show();
+    Update();
+    EXPECT_TRUE(second->IsFrameVisible());
+}
+
 }  // namespace
 }  // namespace Dewdrop
