@@ -60,6 +60,16 @@ Color WithAlpha(Color colour, float alpha) {
     return colour;
 }
 
+// Load hands out templates the caller owns; copies belong to the manager's list.
+void ReleaseEffect(VarnelEngine::ParticleSystemManager& particles,
+                   VarnelEngine::ParticleSystem* system) {
+    if (particles.GetSystems().Contains(system)) {
+        particles.Remove(system);
+    } else {
+        delete system;
+    }
+}
+
 }  // namespace
 
 GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, const GameData* gameData)
@@ -70,9 +80,11 @@ GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, const GameData* gameData)
 GUIGameLogicWindow::~GUIGameLogicWindow() {
     DestroyLevelView();
     if (ParticleSystemManager* particles = engine ? engine->particleSystemManager : nullptr) {
-        particles->Remove(barEffect);
+        ReleaseEffect(*particles, barEffect);
+        barEffect = nullptr;
         for (auto& effect : manaEffects) {
-            particles->Remove(effect->particles);
+            ReleaseEffect(*particles, effect->particles);
+            effect->particles = nullptr;
         }
     }
     controls.clear();
