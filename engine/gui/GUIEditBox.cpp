@@ -160,6 +160,10 @@ bool GUIEditBox::Update(GUIPoint point, bool held, bool pressed) {
     bool changed = false;
     if (editable && controls && !controls->inputBlocked && window && window->IsKeyEventPending()) {
         changed = HandleKey(window->IsKeyCharacter(), char16_t(window->GetKeyCode()));
+        std::uint16_t next = 0;
+        while (window->TakeQueuedCharacter(next)) {
+            changed = HandleKey(true, char16_t(next)) || changed;
+        }
     }
     std::u16string shown = GetShownText();
     if (!shown.empty()) {

@@ -307,6 +307,15 @@ void Window::QueueKeyEvent(bool isCharacter, std::uint16_t code) {
     }
 }
 
+bool Window::TakeQueuedCharacter(std::uint16_t& code) {
+    if (!keyEventPending || !keyIsCharacter || keyQueue.empty() || !keyQueue.front().isCharacter) {
+        return false;
+    }
+    code = keyQueue.front().code;
+    keyQueue.pop_front();
+    return true;
+}
+
 void Window::ClearKeyEvent() {
     keyEventPending = false;
     if (!keyQueue.empty()) {

@@ -74,6 +74,10 @@ public:
     std::uint16_t GetKeyCode() const { return keyCode; }
     // End of frame: the next queued key event, if any, becomes the pending one.
     void ClearKeyEvent();
+    // Text entry takes the characters queued right behind a pending character in the same
+    // frame, so a burst of typing (or one text event of several characters) is not cut short
+    // by an accept that comes a frame later. Other keys keep their turn.
+    bool TakeQueuedCharacter(std::uint16_t& code);
 
     // Drawable size in pixels (HiDPI aware) and the picture's rectangle within it.
     void GetDrawableSize(int& w, int& h) const;

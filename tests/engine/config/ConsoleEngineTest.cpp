@@ -102,6 +102,16 @@ TEST_F(ConsoleEngineTest, TheConsoleKeyOpensItAndTypedLinesExecute) {
 
     Type("v_gamma 1.2");
     EXPECT_EQ(console->GetInputBox()->GetText(), u"v_gamma 1.2");
+    // A whole burst of text in one frame lands before the accept of the next frame.
+    SDL_Event burst{};
+    burst.type = SDL_TEXTINPUT;
+    SDL_strlcpy(burst.text.text, "5", sizeof burst.text.text);
+    engine->window->HandleEvent(burst);
+    engine->window->HandleEvent(burst);
+    Frame();
+    EXPECT_EQ(console->GetInputBox()->GetText(), u"v_gamma 1.255");
+    Key(SDL_SCANCODE_BACKSPACE);
+    Key(SDL_SCANCODE_BACKSPACE);
     Key(SDL_SCANCODE_RETURN);
     EXPECT_FLOAT_EQ(engine->config->GetFloat("v_gamma"), 1.2f);
     EXPECT_EQ(console->GetInputBox()->GetText(), u"");
