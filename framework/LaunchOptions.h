@@ -28,7 +28,7 @@ struct LaunchOptions {
         unsigned level = 0;
     };
     std::optional<StartLevel> startLevel;
-    bool console = false;   // create the developer console
+    bool console = false;                   // create the developer console
     std::optional<std::string> recordFile;  // write the run's input events here
     std::optional<std::string> replayFile;  // feed the input events of this file
 

@@ -208,7 +208,6 @@ TEST_F(ConsoleTest, FrameMessagesInTheirColoursAndLongTextsWrapInOneColour) {
 
 }  // namespace
 
-
 namespace {
 
 // The console drawn through a GUI manager with a 20-unit font: margin 4, rows 24 apart.
