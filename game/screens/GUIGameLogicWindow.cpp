@@ -40,6 +40,8 @@ namespace {
 constexpr const char* kBarEffect = "ui\\menus\\particles\\mana_progress.psf";
 const Color kCaptionColour{0.965f, 0.945f, 0.863f, 1.0f};  // cream
 const Color kValueColour{0.949f, 0.824f, 0.478f, 1.0f};    // pale gold
+// The energy bar is bright gold: its caption needs a dark ink to be read.
+const Color kEnergyCaptionColour{0.055f, 0.165f, 0.184f, 1.0f};  // night teal
 constexpr int kCaptionFont = 1;
 constexpr int kBarFont = 3;
 constexpr int kCentred = TEXT_ALIGN_HCENTER | TEXT_ALIGN_VCENTER;
@@ -607,7 +609,8 @@ void GUIGameLogicWindow::UpdateCaptions() {
     text(scoreTitle, "GAME_LOGIC_SCORE", true, caption, kCaptionFont);
     text(manaText, "GAME_LOGIC_MANNA", true, caption, kBarFont);
     if (energyShown) {
-        text(energyText, "GAME_LOGIC_ENERGY", true, caption, kBarFont);
+        text(energyText, "GAME_LOGIC_ENERGY", true, WithAlpha(kEnergyCaptionColour, alpha),
+             kBarFont);
     }
     if (level) {
         const GameFramework::LevelRecordBase* record = level->GameLogicBase::GetLevel();
