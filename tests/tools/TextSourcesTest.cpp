@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameContentLists.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,33 +24,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> languages = {"en", "ru", "ge", "fr", "it", "sp"};
 
 // The files the game loads for the current language, in load order.
-const std::vector<std::string> textFiles = {"common",
-                                            "character",
-                                            "continue_game_logic",
-                                            "delete_profile",
-                                            "exit",
-                                            "game_complete",
-                                            "game_logic",
-                                            "game_logic_exit",
-                                            "game_logic_menu",
-                                            "game_logic_pause",
-                                            "game_over",
-                                            "help",
-                                            "high_scores",
-                                            "introduction",
-                                            "level_complete",
-                                            "loading",
-                                            "main_menu",
-                                            "new_profile",
-                                            "options",
-                                            "profile_name_conflict",
-                                            "profiles",
-                                            "relax",
-                                            "rename_profile",
-                                            "stage_complete",
-                                            "start_game",
-                                            "statistics",
-                                            "welcome"};
+const std::vector<std::string>& textFiles = Dewdrop::GameContentLists::TextFiles();
 
 constexpr int stageCount = 5;
 
