@@ -15,6 +15,7 @@ can be looked at.
 """
 
 import hashlib
+import importlib
 import json
 import math
 import os
@@ -719,8 +720,19 @@ def check_screen(window_base, condition, message):
     print(f"  not checked yet ({window_base} is a placeholder): {message}")
 
 
-SCENARIOS = {name[len("scenario_"):]: f for name, f in globals().items()
-             if name.startswith("scenario_")}
+def collect_scenarios():
+    """The scenarios of this file and of every scenarios_*.py beside it (those modules
+    import their helpers from here with "from e2e import ...")."""
+    sys.modules.setdefault("e2e", sys.modules[__name__])
+    found = dict(globals())
+    for file in sorted(os.listdir(HERE)):
+        if file.startswith("scenarios_") and file.endswith(".py"):
+            found.update(vars(importlib.import_module(file[:-3])))
+    return {name[len("scenario_"):]: f for name, f in found.items()
+            if name.startswith("scenario_") and callable(f)}
+
+
+SCENARIOS = collect_scenarios()
 
 
 def main():
