@@ -120,9 +120,10 @@ def light_share(picture, area):
     return light / total
 
 
-# Frames of the runs (seed 7): the last level of stage 1 is won at about frame 900; its
-# window has counted its bonus by LC_1; the guide has spoken on the stage reward by
-# SPEECH_1; the map comes up about 1.5 s after the reward is left.
+# Frames of the run (seed 7). The bot's last swap of level 1-10 is clicked at frame 857 (see
+# run1.recorded); the window has counted its bonus about 400 frames later (LC_1); the guide
+# has printed its line on the stage reward about 390 frames after that button (SPEECH_1); the
+# map comes up about 90 frames after the reward is left (MAP_1).
 LC_1 = 1290
 SPEECH_1 = 1690
 MAP_1 = 1790
@@ -190,8 +191,9 @@ def is_blue(colour):
     return colour is not None and colour[2] >= colour[0]
 
 
-# Frames of the runs (seed GAME_SEED): the last level of the game is won at about frame
-# ...; the screens after it as for stage 1.
+# Frames of the run (seed GAME_SEED, one the bot wins the last level with): its last swap is
+# clicked at frame 1369; the screens after it follow as for stage 1, the game complete window
+# about 200 frames after the reward is left and the high scores 200 after its button.
 GAME_SEED = 2
 LC_5 = 1800
 SPEECH_5 = 2210
