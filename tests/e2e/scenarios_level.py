@@ -85,6 +85,7 @@ def scenario_lose_level(session):
     check(p["best"] == [0, 0] and not p["bestCompleted"], f"a lost level counts as reached: {p}")
     check(not p["gameInProgress"], "the game is still in progress after the game over")
     check(p["totalScore"] == 0, f"the lost game's score stayed with the profile: {p}")
+    check(session.config().get("v_mode") == "640x480x32", "the player's settings were not kept")
     entries = saves["highScores"]
     check(len(entries) == 1 and entries[0]["name"] == "Player" and entries[0]["score"] > 0,
           f"the lost game did not enter the high scores: {entries}")
@@ -126,7 +127,8 @@ def scenario_level_menu(session):
     check(small_dialog(confirm) and is_green(confirm.gui_mean(*SMALL_SLOT_1, 80, 14)),
           "no confirmation window after the menu's exit button")
     check(is_green(main.gui_mean(*MAIN_MENU_START, 90, 14)), "no main menu after leaving the level")
-    check(not is_gold(main.gui_mean(*ENERGY_BAR, 60, 6)), "the level's frame stayed on the main menu")
+    check(not is_gold(main.gui_mean(*ENERGY_BAR, 60, 6)),
+          "the level's frame stayed on the main menu")
 
     # The bars move in steps of 1/1000; the drag lands within a picture pixel of its aim.
     expected_sound = sound + sound_clicks * BAR_STEP
@@ -135,7 +137,8 @@ def scenario_level_menu(session):
     check(abs(got_music - new_music) < 0.012,
           f"the music volume {got_music:.3f} was not set by the drag to {new_music}")
     check(abs(got_sound - expected_sound) < 0.003,
-          f"the sound volume {got_sound:.3f} is not {expected_sound:.2f} after {sound_clicks} steps")
+          f"the sound volume {got_sound:.3f} is not {expected_sound:.2f} after {sound_clicks} "
+          "arrow clicks")
     saves = session.saves()
     check(not saves["messages"], f"the saves read with messages: {saves['messages']}")
     p = saves["profiles"][0]
