@@ -15,6 +15,7 @@
 //                       lessonPending=F,F,... (eight 0/1)
 //   score=NAME:POINTS   adds an entry to the high-score table
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -106,22 +107,12 @@ std::string CheckHeader(const fs::path& path, const char* magic, std::uint32_t v
     return u32(9) == version ? "ok" : "version";
 }
 
-bool ParseUnsigned(const std::string& text, std::uint32_t& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(std::stoul(text));
-    return true;
-}
-
-bool ParseInt(const std::string& text, std::int32_t& value) {
-    std::uint32_t magnitude = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!ParseUnsigned(negative ? text.substr(1) : text, magnitude)) {
-        return false;
-    }
-    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
-    return true;
+// The whole text as a decimal number of the type; false when it is not one or out of range.
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && !text.empty();
 }
 
 bool ParseFlag(const std::string& text, bool& value) {
@@ -140,8 +131,8 @@ bool ParseFloat(const std::string& text, float& value) {
 
 bool ParsePosition(const std::string& text, std::uint32_t& stage, std::uint32_t& level) {
     const std::size_t comma = text.find(',');
-    return comma != std::string::npos && ParseUnsigned(text.substr(0, comma), stage) &&
-           ParseUnsigned(text.substr(comma + 1), level);
+    return comma != std::string::npos && ParseNumber(text.substr(0, comma), stage) &&
+           ParseNumber(text.substr(comma + 1), level);
 }
 
 bool SetField(Dewdrop::Profile& p, const std::string& field, const std::string& value) {
@@ -152,10 +143,10 @@ bool SetField(Dewdrop::Profile& p, const std::string& field, const std::string& 
         return ParsePosition(value, p.bestStage, p.bestLevel);
     }
     if (field == "totalScore") {
-        return ParseInt(value, p.totalScore);
+        return ParseNumber(value, p.totalScore);
     }
     if (field == "carriedValue") {
-        return ParseInt(value, p.carriedValue);
+        return ParseNumber(value, p.carriedValue);
     }
     if (field == "musicVolume") {
         return ParseFloat(value, p.musicVolume);
@@ -222,7 +213,7 @@ int Write(const fs::path& folder, const std::vector<std::string>& words) {
         } else if (field == "score") {
             const std::size_t colon = value.rfind(':');
             std::uint32_t points = 0;
-            ok = colon != std::string::npos && ParseUnsigned(value.substr(colon + 1), points);
+            ok = colon != std::string::npos && ParseNumber(value.substr(colon + 1), points);
             if (ok) {
                 table.AddEntry(points, VarnelEngine::Utf8ToUtf16(value.substr(0, colon)));
             }
