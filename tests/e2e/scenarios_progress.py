@@ -36,6 +36,22 @@ def prepare(session, *words):
     check(saves["listFile"] == "ok" and saves["highScoresFile"] == "ok",
           f"the prepared saves are not valid: {saves}")
     check(not saves["messages"], f"the prepared saves read with messages: {saves['messages']}")
+    profiles = {p["name"]: p for p in saves["profiles"]}
+    scores = [(e["name"], e["score"]) for e in saves["highScores"]]
+    profile = None
+    for word in words:
+        field, _, value = word.partition("=")
+        if field == "profile":
+            check(value in profiles, f"the prepared profile {value} is missing")
+            profile = profiles[value]
+        elif field == "score":
+            name, _, points = value.rpartition(":")
+            check((name, int(points)) in scores, f"the prepared score {value} is missing")
+        else:
+            numbers = [float(v) for v in value.split(",")]
+            read = profile[field] if isinstance(profile[field], list) else [profile[field]]
+            check([float(v) for v in read] == numbers,
+                  f"the prepared {field} reads back as {profile[field]}, not {value}")
     return saves
 
 
@@ -97,11 +113,13 @@ def check_level_complete(picture, reference, reference_caption):
           f"{upgrade:.0f} wide, a plain \"Continue\" {plain:.0f}")
 
 
-def check_upgrade(picture):
-    """The stage reward: the glade over the whole screen (no level, no menu window), the
-    guide speaking about the finished stage."""
+def check_upgrade(picture, speaking):
+    """The stage reward: the glade over the whole screen (no level, no menu window); later
+    the guide speaks about the finished stage."""
     check(brightness(picture, GLADE_SKY) < 120, "no glade over the whole stage reward")
-    check(brightness(picture, SPEECH_BUBBLE) > 180, "the guide says nothing on the stage reward")
+    if speaking:
+        check(brightness(picture, SPEECH_BUBBLE) > 180,
+              "the guide says nothing on the stage reward")
 
 
 def brightness(picture, area):
@@ -154,7 +172,7 @@ def scenario_stage_complete(session):
     check(len(shots) == 4, f"expected 4 screenshots, got {len(shots)}")
     complete, upgrade, revealing, revealed = (session.picture(path) for path in shots)
     check_level_complete(complete, revealed, MAP_START_CAPTION)
-    check_upgrade(upgrade)
+    check_upgrade(upgrade, speaking=True)
     check(is_green(revealed.gui_mean(*MAP_START, 60, 12)), "no stage map with its start button")
     # The marks of stage 2 light up one by one along the path after the map has come up.
     lit = changed_share(revealing, revealed, 60, 100, 740, 440)
@@ -192,13 +210,14 @@ def is_blue(colour):
 
 
 # Frames of the run (seed GAME_SEED, one the bot wins the last level with): its last swap is
-# clicked at frame 1369; the screens after it follow as for stage 1, the game complete window
-# about 200 frames after the reward is left and the high scores 200 after its button.
+# clicked at frame 1369; level complete as for stage 1; the reward is left after a short look,
+# before the guide speaks; the game complete window is up about 220 frames later and the high
+# scores 200 frames after its button.
 GAME_SEED = 2
 LC_5 = 1800
-SPEECH_5 = 2210
-GAME_COMPLETE_5 = 2440
-HIGH_SCORES_5 = 2640
+REWARD_5 = 1930
+GAME_COMPLETE_5 = 2160
+HIGH_SCORES_5 = 2360
 
 
 def scenario_game_complete(session):
@@ -213,7 +232,7 @@ def scenario_game_complete(session):
     s = go_on_from_main_menu(Script())
     s.at(LC_5).screenshot()                  # level complete
     s.click(*BIG_SLOT_0)
-    s.at(SPEECH_5).screenshot()              # the stage reward
+    s.at(REWARD_5).screenshot()              # the stage reward
     s.click(*UPGRADE_CLICK)
     s.at(GAME_COMPLETE_5).screenshot()       # the game complete window and its story
     s.click(*BIG_SLOT_0)
@@ -226,7 +245,7 @@ def scenario_game_complete(session):
     check(len(shots) == 5, f"expected 5 screenshots, got {len(shots)}")
     complete, upgrade, story, table, menu = (session.picture(path) for path in shots)
     check_level_complete(complete, story, GAME_COMPLETE_CAPTION)
-    check_upgrade(upgrade)
+    check_upgrade(upgrade, speaking=False)
     check(is_green(story.gui_mean(*BIG_SLOT_0, 80, 14)),
           "no game complete window with its button")
     check(light_share(story, STORY_TEXT) > 0.05, "the game complete window shows no story")
@@ -249,13 +268,13 @@ def scenario_game_complete(session):
 
     # A restart: the main menu, its high scores (nothing highlighted now), nothing changed.
     files = user_files(session)
-    s = Script().at(seconds(1.0)).move(400, 250).at(seconds(6.0)).screenshot()
+    s = Script().at(seconds(1.0)).move(400, 250).at(seconds(5.0))
     s.click(*MAIN_MENU_HIGH_SCORES, pause=3.0).screenshot()
     shots = session.run(s.text(), s.frame + 1, seed=11)
     session.check_log()
-    check(len(shots) == 2, f"expected 2 screenshots after the restart, got {len(shots)}")
-    menu, table = (session.picture(path) for path in shots)
-    check(is_green(menu.gui_mean(*MAIN_MENU_START, 90, 14)), "no main menu after the restart")
+    check(len(shots) == 1, f"expected 1 screenshot after the restart, got {len(shots)}")
+    table = session.picture(shots[0])
+    check(is_green(table.gui_mean(*BIG_SLOT_0, 80, 14)), "no high scores after the restart")
     inks = [row_ink(table, i) for i in range(4)]
     check(all(is_blue(ink) for ink in inks), f"the high scores after the restart: {inks}")
     check(session.saves() == saves, "the saves changed across the restart")
