@@ -121,7 +121,8 @@ def scenario_profiles(session):
     anna_file = profiles["Anna"]["file"]
 
     # Run 2, after a restart: a click on her row makes Anna current; renaming her to a name
-    # in use is refused, then she becomes Clara in her old file.
+    # in use is refused, then she becomes Clara in her old file; the same name in other
+    # letters is no conflict with herself and changes nothing.
     s = restart_to_main_menu()
     s.click(*MAIN_MENU_PROFILES, pause=STEP)
     s.click(*profile_row(1), pause=0.5)                                 # Anna
@@ -131,12 +132,16 @@ def scenario_profiles(session):
     s.click(*SMALL_SLOT_0, pause=STEP)                                  # rename again
     erase(s, 4).type("Clara")
     s.click(*SMALL_SLOT_1, pause=STEP).screenshot()                     # the list
+    s.click(*PROFILES_RENAME, pause=STEP)
+    erase(s, 5).type("cLARA")
+    s.click(*SMALL_SLOT_1, pause=STEP).screenshot()                     # the list again
     shots = session.run(s.text(), s.frame + seconds(0.5))
     session.check_log()
-    check(len(shots) == 2, f"expected 2 screenshots, got {len(shots)}")
-    conflict, listed = (session.picture(path) for path in shots)
+    check(len(shots) == 3, f"expected 3 screenshots, got {len(shots)}")
+    conflict, listed, same = (session.picture(path) for path in shots)
     check(dialog(conflict) and not profile_list(conflict), "no name conflict on renaming")
     check(profile_list(listed), "the rename did not lead back to the profile list")
+    check(profile_list(same), "a rename in other letters did not lead back to the list")
     profiles = check_profiles(session, ["Bert", "Clara"], "Clara")
     check(profiles["Clara"]["file"] == anna_file,
           f"the renamed profile moved from {anna_file} to {profiles['Clara']['file']}")
