@@ -189,9 +189,14 @@ def run_watched(session, script, frames, **options):
     wrapper = ["python3", os.path.join(HERE, "window_watch.py"), watch, TITLE]
     shots = session.run(script, frames, wrapper=wrapper, **options)
     with open(watch) as f:
-        seen = [tuple(int(v) for v in line.split()[1:]) for line in f if line[0].isdigit()]
-    check(seen, "the game's window was never seen on the display")
-    return shots, seen, [f"{watch}-{i}.bmp" for i in range(len(seen))]
+        rows = [line.split() for line in f if line[0].isdigit()]
+    check(rows, "the game's window was never seen on the display")
+    # A geometry held for a moment only is a step of one change (a move before the resize
+    # that follows it), not a state the player sees.
+    settled = [i for i, row in enumerate(rows)
+               if i + 1 == len(rows) or float(rows[i + 1][0]) - float(row[0]) >= 0.25]
+    seen = [tuple(int(v) for v in rows[i][1:]) for i in settled]
+    return shots, seen, [f"{watch}-{i}.bmp" for i in settled]
 
 
 def check_fills_display(path):
