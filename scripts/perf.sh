@@ -126,7 +126,8 @@ usage="$("$build/game/dewdrop" --no-such-option 2>&1 || true)"
 if grep -q -- '--start-level' <<<"$usage"; then
   frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
   row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
-  frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+  # No fixed frame time here: deterministic runs switch the limiter off.
+  frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --start-level 1-1 --autoplay
 else
   row "Level" "n/a" "this build cannot start a level from the command line (--start-level)"
 fi
