@@ -45,6 +45,9 @@ bench_value() {  # file name column
     END { if (!found) print "n/a" }' "$1"
 }
 
+# One-minute load average: other work on the machine inflates every wall-clock figure.
+load() { cut -d' ' -f1 /proc/loadavg; }
+
 # Arithmetic on decimals.
 calc() { awk "BEGIN { print $1 }"; }
 fmt() { awk -v f="$1" -v v="$2" 'BEGIN { printf f, v }'; }
@@ -96,7 +99,8 @@ frame_figures() {  # label config [game args...]
   a=($(game_run "$short" "$config" "$@"))
   b=($(game_run "$frames" "$config" "$@"))
   local n=$((frames - short))
-  local wall cpu main
+  local wall cpu main during
+  during="load $(load)"
   wall="$(calc "${b[0]} - ${a[0]}")"
   cpu="$(calc "${b[1]} - ${a[1]}")"
   main="$(calc "${b[3]} - ${a[3]}")"
@@ -104,10 +108,11 @@ frame_figures() {  # label config [game args...]
     row "$label" "n/a" "runs too short to measure"
     return
   fi
-  row "$label: frames per second" "$(printf '%.1f' "$(calc "$n / $wall")")" "$n frames after start-up"
+  row "$label: frames per second" "$(printf '%.1f' "$(calc "$n / $wall")")" "$n frames after start-up, $during"
   row "$label: process CPU per frame" "$(printf '%.2f ms' "$(calc "1000 * $cpu / $n")")" "all threads, rasteriser and X server included"
   row "$label: main thread CPU per frame" "$(printf '%.2f ms' "$(calc "1000 * $main / $n")")" "everything but the rasteriser's threads"
-  row "$label: CPU of one core" "$(printf '%.1f %%' "$(calc "100 * $cpu / $wall")")" ""
+  row "$label: CPU of one core" "$(printf '%.1f %%' "$(calc "100 * $cpu / $wall")")" "whole process"
+  row "$label: main thread CPU of one core" "$(printf '%.1f %%' "$(calc "100 * $main / $wall")")" ""
   peak_kb="${b[2]}"
 }
 
@@ -121,12 +126,61 @@ usage="$("$build/game/dewdrop" --no-such-option 2>&1 || true)"
 if grep -q -- '--start-level' <<<"$usage"; then
   frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
   row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
-  frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+  # No fixed frame time here: deterministic runs switch the limiter off.
+  frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --start-level 1-1 --autoplay
 else
   row "Level" "n/a" "this build cannot start a level from the command line (--start-level)"
 fi
 echo "perf: the game at the 60 Hz frame limiter" >&2
 frame_figures "Menus, 60 Hz limiter" 'v_max_fps 60\n'
+
+# ---------------------------------------------------------------- idle cost
+# The game in its menus while another window has the keyboard: its frames sleep 100 ms.
+# Without a window manager nothing takes the focus away, so the run drops it itself
+# (XSetInputFocus to None through libX11, which SDL already pulls in).
+cat >"$work/idle.sh" <<'IDLE'
+game="$1" user="$2" seconds="$3"
+"$game" --windowed --seed 1 --user-folder "$user" >/dev/null 2>&1 &
+g=$!
+log="$user/Legend of Dewdrop Hollow.html"
+for _ in $(seq 600); do
+  grep -q 'Game data loaded' "$log" 2>/dev/null && break
+  kill -0 "$g" 2>/dev/null || exit 1
+  sleep 0.1
+done
+sleep 1
+python3 -c '
+import ctypes
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+x.XSetInputFocus(d, ctypes.c_ulong(0), 0, ctypes.c_ulong(0))
+x.XCloseDisplay(d)'
+sleep 2
+ticks() { awk '{print $14 + $15}' "/proc/$g/stat"; }
+a="$(ticks)"
+start="$(date +%s.%N)"
+sleep "$seconds"
+b="$(ticks)"
+echo "$((b - a)) $(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { print e - s }')"
+kill -TERM "$g"
+wait "$g"
+IDLE
+echo "perf: an unfocused window" >&2
+idle_user="$work/user_idle"
+mkdir -p "$idle_user"
+printf '%b' "v_mode 1024x768x32\n" >"$idle_user/Legend of Dewdrop Hollow.ini"
+idle_load="load $(load)"
+idle="$(ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash "$work/idle.sh" "$build/game/dewdrop" "$idle_user" 10 2>/dev/null | tail -n 1 || true)"
+if [ -n "$idle" ]; then
+  read -r idle_ticks idle_wall <<<"$idle"
+  row "Unfocused window: CPU of one core" \
+    "$(printf '%.1f %%' "$(calc "100 * $idle_ticks / $(getconf CLK_TCK) / $idle_wall")")" \
+    "whole process in the menus, 10 s, frames sleep 100 ms, $idle_load"
+else
+  row "Unfocused window: CPU of one core" "n/a" "the game did not reach its menus"
+fi
 
 echo "perf: start-up" >&2
 s=($(game_run 1 'v_max_fps 0\n'))
@@ -175,7 +229,7 @@ if [ "$clean_build" = 1 ]; then
   start="$(date +%s.%N)"
   CCACHE_DISABLE=1 cmake -S "$here" -B "$work/clean" -DCMAKE_BUILD_TYPE=Release >/dev/null
   CCACHE_DISABLE=1 cmake --build "$work/clean" -j2 >/dev/null
-  row "Clean build" "$(printf '%.0f s' "$(calc "$(date +%s.%N) - $start")")" "-j2, tests and benchmarks included"
+  row "Clean build" "$(printf '%.0f s' "$(calc "$(date +%s.%N) - $start")")" "-j2, no compiler cache, tests and benchmarks included, load $(load) when it ended"
 fi
 
 echo

@@ -486,8 +486,24 @@ void RenderSystem_GL::SetDefaultStates() {
 
 void RenderSystem_GL::SetMaterial(const Color& ambientColor, const Color& diffuse,
                                   const Color& specular, const Color& emissive, float power) {
-    material = {ambientColor, diffuse, specular, emissive, power};
+    const MaterialState wanted{ambientColor, diffuse, specular, emissive, power};
+    // Most models share one material; five glMaterial calls per draw add up. Colour tracking
+    // overwrites the GL copy, but ending it applies the material again, so the cached copy
+    // stays what GL draws with.
+    if (!force && materialApplied && SameMaterial(wanted, material)) {
+        return;
+    }
+    material = wanted;
     ApplyMaterial();
+    materialApplied = true;
+}
+
+bool RenderSystem_GL::SameMaterial(const MaterialState& a, const MaterialState& b) {
+    auto same = [](const Color& x, const Color& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    };
+    return same(a.ambient, b.ambient) && same(a.diffuse, b.diffuse) &&
+           same(a.specular, b.specular) && same(a.emissive, b.emissive) && a.power == b.power;
 }
 
 void RenderSystem_GL::ApplyMaterial() {
@@ -627,32 +643,47 @@ void RenderSystem_GL::ApplySampler(unsigned stage) {
     if (!stageObject[stage]) {
         return;
     }
-    gl.ActiveTexture(GL_TEXTURE0 + stage);
+    SamplerState wanted;
     unsigned filter = stageFilter[stage];
-    float anisotropy = 1.0f;
     if (filter == kFilterNearest) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    } else if (filter == kFilterBilinear) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        wanted.minFilter = wanted.magFilter = GL_NEAREST;
     } else if (filter == kFilterTrilinear) {
         // A texture without mip levels would be incomplete with a mip-mapped filter.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        stageMipMaps[stage] ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        wanted.minFilter = stageMipMaps[stage] ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
         if (videoSettings.GetTextureAnisotropy() >= 2) {
-            anisotropy = static_cast<float>(std::max(1u, stageAnisotropy[stage]));
+            wanted.anisotropy = static_cast<float>(std::max(1u, stageAnisotropy[stage]));
         }
+    } else if (filter != kFilterBilinear) {
+        wanted.minFilter = wanted.magFilter = 0;  // left as the texture has it
+    }
+    wanted.wrapS = stageAddressU[stage] ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    wanted.wrapT = stageAddressV[stage] ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    // GL keeps these in the texture object: a texture bound again with the settings it
+    // already has needs no calls, and a changed parameter makes the driver revalidate it.
+    auto known = samplerStates.find(stageObject[stage]);
+    if (known != samplerStates.end() && known->second == wanted) {
+        return;
+    }
+    gl.ActiveTexture(GL_TEXTURE0 + stage);
+    if (wanted.minFilter != 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(wanted.minFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(wanted.magFilter));
     }
     if (hasAnisotropy) {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted.anisotropy);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
-                    stageAddressU[stage] ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
-                    stageAddressV[stage] ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wanted.wrapS));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wanted.wrapT));
     gl.ActiveTexture(GL_TEXTURE0);
+    if (wanted.minFilter != 0) {
+        samplerStates[stageObject[stage]] = wanted;
+    } else {
+        samplerStates.erase(stageObject[stage]);
+    }
+}
+
+void RenderSystem_GL::ForgetTexture(unsigned object) {
+    samplerStates.erase(object);
 }
 
 void RenderSystem_GL::UpdateMaxTextureAnisotropy(unsigned stage) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <functional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Light.h"
@@ -73,6 +75,10 @@ public:
     // GL blend factor of an engine code.
     static unsigned BlendFactorOf(unsigned code);
 
+    // A texture object was made or deleted: its name may come back with GL's default
+    // parameters, so what was applied to it before no longer holds.
+    void ForgetTexture(unsigned object);
+
     SDL_GLContext GetContext() const { return context; }
     unsigned GetMaxLights() const { return maxLights; }
 
@@ -89,6 +95,16 @@ private:
         Color ambient, diffuse, specular, emissive;
         float power = 0;
     };
+    // The parameters ApplySampler last gave one texture object (GL enums).
+    struct SamplerState {
+        unsigned minFilter = GL_LINEAR, magFilter = GL_LINEAR;
+        float anisotropy = 1.0f;
+        unsigned wrapS = GL_REPEAT, wrapT = GL_REPEAT;
+        bool operator==(const SamplerState&) const = default;
+    };
+
+    // Exact comparison: the material cache must not swallow small changes.
+    static bool SameMaterial(const MaterialState& a, const MaterialState& b);
 
     void EnumerateModes();
     void CreateDevice(bool logCapabilities);
@@ -110,6 +126,8 @@ private:
     bool vsyncWarned = false;
     std::vector<LightState> lightStates;
     MaterialState material;
+    bool materialApplied = false;
+    std::unordered_map<unsigned, SamplerState> samplerStates;
     bool colorMaterialOn = false;
     std::vector<unsigned> stageObject;  // GL texture object bound per stage, 0 for none
     std::vector<bool> stageMipMaps;

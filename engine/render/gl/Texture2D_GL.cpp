@@ -10,9 +10,18 @@ Texture2D_GL::Texture2D_GL(RenderSystem* renderSystem, const std::string& name, 
                            bool mipMapped)
     : Texture2D(renderSystem, name, image, mipMapped) {}
 
+namespace {
+void Forget(RenderSystem* renderSystem, unsigned object) {
+    if (auto* gl = dynamic_cast<RenderSystem_GL*>(renderSystem)) {
+        gl->ForgetTexture(object);
+    }
+}
+}  // namespace
+
 Texture2D_GL::~Texture2D_GL() {
     if (glName != 0) {
         glDeleteTextures(1, &glName);
+        Forget(renderSystem, glName);
     }
 }
 
@@ -24,6 +33,7 @@ void Texture2D_GL::CreateSurface(const Image* source) {
 void Texture2D_GL::ReleaseSurface() {
     if (glName != 0) {
         glDeleteTextures(1, &glName);
+        Forget(renderSystem, glName);
         glName = 0;
     }
     Texture2D::ReleaseSurface();
@@ -50,6 +60,7 @@ void Texture2D_GL::Upload() {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glGenTextures(1, &glName);
+    Forget(renderSystem, glName);
     glBindTexture(GL_TEXTURE_2D, glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Image row 0 is the bottom row and GL row 0 is t = 0: rows go up in memory order, and

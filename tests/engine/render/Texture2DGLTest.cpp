@@ -1,3 +1,4 @@
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -153,6 +154,39 @@ TEST_F(Texture2DGLTest, MinifiedMipChainShowsTheRedLevelAndPlainTexturesStayComp
     ScreenPixels shot = End();
     ExpectColor(PixelAt(shot, {-0.75f, -0.75f, -10}), 255, 0, 0, "mip level 1 and below");
     ExpectColor(PixelAt(shot, {1.25f, -0.75f, -10}), 255, 255, 255, "single level, mip filter");
+}
+
+TEST_F(Texture2DGLTest, FiltersHoldForEachTextureObjectAndForANameUsedAgain) {
+    // One row: red, green. Magnified, the point 45 % across lies in the red texel; bilinear
+    // filtering mixes in 40 % of the green one.
+    Image picture;
+    picture.Create(2, 1, nullptr, 24);
+    const std::uint8_t texels[6] = {255, 0, 0, 0, 255, 0};
+    std::copy(texels, texels + 6, picture.GetPixels());
+    const Vector3 probe{2.9f, -2, -10};
+    auto draw = [&](Texture2D* texture, unsigned filter) {
+        Begin();
+        DrawTextured(texture, filter, 2, -3, 4, -1);
+        return End();
+    };
+
+    Texture2D* first = Texture2D::Create(rs.get(), "first", &picture, false);
+    ExpectColor(PixelAt(draw(first, kFilterNearest), probe), 255, 0, 0, "nearest");
+    ExpectColor(PixelAt(draw(first, kFilterBilinear), probe), 153, 102, 0, "bilinear");
+    ExpectColor(PixelAt(draw(first, kFilterNearest), probe), 255, 0, 0, "nearest again");
+    delete first;
+
+    // A name handed out again starts with GL's default filters (bilinear magnification);
+    // once forgotten, the cache must not take it for the nearest filter it had before.
+    std::unique_ptr<Texture2D> second(Texture2D::Create(rs.get(), "second", &picture, false));
+    ExpectColor(PixelAt(draw(second.get(), kFilterNearest), probe), 255, 0, 0, "new texture");
+    auto* glSecond = dynamic_cast<Texture2D_GL*>(second.get());
+    ASSERT_NE(glSecond, nullptr);
+    glBindTexture(GL_TEXTURE_2D, glSecond->GetGLName());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    rs->ForgetTexture(glSecond->GetGLName());
+    ExpectColor(PixelAt(draw(second.get(), kFilterNearest), probe), 255, 0, 0, "forgotten name");
 }
 
 }  // namespace
