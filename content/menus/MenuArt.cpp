@@ -11,15 +11,27 @@ Mesh QuadOf(const Rect& r, float u0, float v0, float u1, float v1) {
     return Mesh::Quad(r.x0, r.y0, r.x1, r.y1, u0, v0, u1, v1);
 }
 
-Mesh NineSlice(const Rect& r, float border, float tb) {
+Mesh NineSlice(const Rect& r, float border, float tb, float openCentre) {
     const float b = std::min({border, r.W() / 2, r.H() / 2});
-    const float xs[4] = {r.x0, r.x0 + b, r.x1 - b, r.x1};
-    const float ys[4] = {r.y0, r.y0 + b, r.y1 - b, r.y1};
-    const float us[4] = {0, tb, 1 - tb, 1};
+    // With an open centre the middle slice is cut once more where the picture turns clear,
+    // and the inner cell is left out: a full-screen frame then costs no blending there.
+    const bool open = openCentre > tb && openCentre < 0.5f;
+    const float t = open ? (openCentre - tb) / (1 - 2 * tb) : 0;
+    std::vector<float> xs = {r.x0, r.x0 + b}, ys = {r.y0, r.y0 + b}, us = {0, tb};
+    if (open) {
+        const float w = r.W() - 2 * b, h = r.H() - 2 * b;
+        xs.insert(xs.end(), {r.x0 + b + t * w, r.x1 - b - t * w});
+        ys.insert(ys.end(), {r.y0 + b + t * h, r.y1 - b - t * h});
+        us.insert(us.end(), {openCentre, 1 - openCentre});
+    }
+    xs.insert(xs.end(), {r.x1 - b, r.x1});
+    ys.insert(ys.end(), {r.y1 - b, r.y1});
+    us.insert(us.end(), {1 - tb, 1});
+    const size_t n = xs.size() - 1, hole = open ? 2 : n;
     Mesh m;
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) {
+    for (size_t j = 0; j < n; ++j) {
+        for (size_t i = 0; i < n; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (i == hole && j == hole)) {
                 continue;
             }
             m.Append(
@@ -54,7 +66,8 @@ void AddTable(ContentTree& tree, const std::vector<Element>& table) {
                               ShaderData::Texture(e.texture, "", true));
                 break;
             case Role::Panel: {
-                const Mesh rest = e.border > 0 ? NineSlice(e.rect, e.border) : QuadOf(e.rect);
+                const Mesh rest = e.border > 0 ? NineSlice(e.rect, e.border, 0.125f, e.openCentre)
+                                               : QuadOf(e.rect);
                 const ModelData model =
                     e.frames > 1 ? GrowIn(rest, e.rect, e.frames, 32) : rest.ToStatic();
                 tree.AddModel(name, model, ShaderData::Texture(e.texture, "", true));

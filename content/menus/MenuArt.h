@@ -38,7 +38,8 @@ struct Element {
     std::string texture = "";  // content name of the picture (rows that draw)
     int frames = 1;            // appear frames (Panel) or state frames (Sheet)
     int columns = 1, rows = 1;
-    float border = 0;  // Panel: border width in units (texture border is 1/8)
+    float border = 0;      // Panel: border width in units (texture border is 1/8)
+    float openCentre = 0;  // Panel: see NineSlice
 };
 
 // Writes every row of a table as a model with its descriptor.
@@ -46,8 +47,10 @@ void AddTable(ContentTree& tree, const std::vector<Element>& table);
 
 // A GUI quad over a rectangle.
 Mesh QuadOf(const Rect& r, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
-// Nine quads: corners keep their size, edges stretch along one axis.
-Mesh NineSlice(const Rect& r, float border, float textureBorder = 0.125f);
+// Nine quads: corners keep their size, edges stretch along one axis. openCentre > the
+// texture border: the picture is clear inside [openCentre, 1 - openCentre], so that part
+// of the middle is not drawn.
+Mesh NineSlice(const Rect& r, float border, float textureBorder = 0.125f, float openCentre = 0);
 // An appear animation: the mesh grows from 92 % about its centre to full size.
 ModelData GrowIn(const Mesh& rest, const Rect& r, int frames, float fps);
 
@@ -57,6 +60,10 @@ Image PillSheet(uint32_t cellW, uint32_t cellH);  // 2 x 2: normal, hover, pushe
 // Text drawn with a DejaVu face into a picture that fits it (height in texels).
 Image TextPicture(const std::string& fontFolder, const std::string& utf8, uint32_t height,
                   const Colour& fill, const Colour& outline);
+
+// The vine frame's picture (vine_frame.tga) is clear farther than this from its edges:
+// its corner leaves end before it.
+inline constexpr float kVineFrameClear = 0.15f;
 
 // Colours outside the palette.
 inline const Colour LeafLight = Colour::Hex(0x9BDB6A);

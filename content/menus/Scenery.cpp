@@ -257,7 +257,8 @@ CONTENT_GENERATOR(menus_background) {
 
     // Fixed models, animated at 25 frames per second, resting on their last frame.
     const Rect frame{0, 0, 800, 600};
-    tree.AddModel(FIXED + "frame.mlf", GrowIn(NineSlice(frame, 40), frame, 13, 25),
+    tree.AddModel(FIXED + "frame.mlf",
+                  GrowIn(NineSlice(frame, 40, 0.125f, kVineFrameClear), frame, 13, 25),
                   ShaderData::Texture(T + "vine_frame.tga", "", true));
     const Rect logo{676, 4, 796, 24};
     {

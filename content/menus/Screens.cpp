@@ -125,7 +125,15 @@ const std::vector<Element> controls = {
 // control point stays on screen), clickable controls within 8 < x < 792, the left
 // side left open for the guide character.
 const std::vector<Element> gameLogic = {
-    {"models\\game_logic\\background", N, {0, 0, 800, 600}, T + "vine_frame.tga", 1, 1, 1, 24},
+    {"models\\game_logic\\background",
+     N,
+     {0, 0, 800, 600},
+     T + "vine_frame.tga",
+     1,
+     1,
+     1,
+     24,
+     kVineFrameClear},
     {"models\\game_logic\\menu_button", A, {430, 546, 590, 582}},
     {"models\\game_logic\\level_name_text_area", A, {150, 550, 212, 578}},
     {"models\\game_logic\\level_name", N, {16, 542, 222, 586}, T + "plate.tga", 1, 1, 1, 12},

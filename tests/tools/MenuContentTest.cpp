@@ -198,3 +198,50 @@ TEST_F(MenuContent, MenuFramesAppearOverFifteenFramesAndRestOnTheLast) {
         EXPECT_EQ(Descriptor(Srf(name)).flags & 1u, 1u) << name;
     }
 }
+
+TEST_F(MenuContent, VineFramesLeaveOutOnlyTheClearMiddleOfTheirPicture) {
+    // The full-screen frames skip the middle of their picture, where it is clear: every
+    // texel that shows must still lie under one of their triangles.
+    VarnelEngine::MessageManager log("", "", "test", false, false);
+    const auto* bytes = Find("ui\\menus\\textures\\vine_frame.tga");
+    ASSERT_NE(bytes, nullptr);
+    VarnelEngine::Image picture(&log);
+    ASSERT_TRUE(picture.LoadFromMemory(bytes->data(), bytes->size(), "vine_frame.tga", &log));
+    ASSERT_EQ(picture.GetDepth(), 32u);
+    const unsigned w = picture.GetWidth(), h = picture.GetHeight();
+    for (const char* name : {"ui\\menus\\models\\game_logic\\background.mlf",
+                             "ui\\menus\\models\\background\\frame.mlf"}) {
+        const auto model = Model(name);
+        ASSERT_FALSE(model.indices.empty()) << name;
+        const size_t first = model.vertices.size() - model.vertexCount;  // the resting frame
+        const auto covered = [&](float u, float v) {
+            for (size_t t = 0; t + 2 < model.indices.size(); t += 3) {
+                const auto& a = model.vertices[first + model.indices[t]];
+                const auto& b = model.vertices[first + model.indices[t + 1]];
+                const auto& c = model.vertices[first + model.indices[t + 2]];
+                const float d = (b.v - c.v) * (a.u - c.u) + (c.u - b.u) * (a.v - c.v);
+                if (d == 0) {
+                    continue;
+                }
+                const float l1 = ((b.v - c.v) * (u - c.u) + (c.u - b.u) * (v - c.v)) / d;
+                const float l2 = ((c.v - a.v) * (u - c.u) + (a.u - c.u) * (v - c.v)) / d;
+                const float eps = 1e-4f;
+                if (l1 >= -eps && l2 >= -eps && l1 + l2 <= 1 + eps) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_FALSE(covered(0.5f, 0.5f)) << name << " still draws its clear middle";
+        unsigned lost = 0;
+        for (unsigned y = 0; y < h; ++y) {
+            for (unsigned x = 0; x < w; ++x) {
+                if (picture.PixelAt(x, y)[3] > 0 &&
+                    !covered((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h))) {
+                    ++lost;
+                }
+            }
+        }
+        EXPECT_EQ(lost, 0u) << name << ": visible texels left out of the frame";
+    }
+}
