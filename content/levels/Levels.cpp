@@ -187,8 +187,7 @@ std::vector<float> AutoCamera(const BoardData& board) {
     // Slanted view from distance d at height 1.1 d: the board's near edge comes lowest on
     // screen, at 1.1 d r k / (2.21 d^2 - r d) below the centre (k = unitsAtDepthOne); the
     // butterflies standing on it take a little more.
-    const float d =
-        std::round(1.05f * radius * (1 + 1.1f * unitsAtDepthOne / freeRadius) / 2.21f);
+    const float d = std::round(1.05f * radius * (1 + 1.1f * unitsAtDepthOne / freeRadius) / 2.21f);
     const float h1 = std::round(1.1f * d);
     return {h0, 0, h1, 0, d};
 }

@@ -173,7 +173,9 @@ Colour CharacterPaint(int cell, float u, float v) {
 // The speech bubble sits low, right of the guide, between it and the level's bars, so
 // it never covers the board (the level cameras keep the board above it).
 constexpr float kBubbleX0 = 120, kBubbleX1 = 464, kBubbleY0 = 16;
-constexpr float BubbleHeight(uint32_t lines) { return 20 + 21 * float(lines); }
+constexpr float BubbleHeight(uint32_t lines) {
+    return 20 + 21 * float(lines);
+}
 
 // A rounded cream box with a short tail on its left, pointing at the guide. Painted in
 // GUI units so the corners stay round whatever the box's proportions.
@@ -342,8 +344,8 @@ CONTENT_GENERATOR(menus_background) {
             tree.Add(tex, ImageWriter::Tga(FitInto(text[i], uint32_t(canvasW), uint32_t(canvasH))));
             // FitInto scales the text by s and centres it; the quad undoes that scale so
             // both pieces keep one texel size and their text lands where it was planned.
-            const float s = std::min({1.0f, (canvasW - 2) / float(text[i].Width()),
-                                      canvasH / float(text[i].Height())});
+            const float s = std::min(
+                {1.0f, (canvasW - 2) / float(text[i].Width()), canvasH / float(text[i].Height())});
             const float g = unit / s;  // GUI units per canvas texel
             const float cy = 550;
             tree.AddModel(FIXED + "title_" + t.code + "_" + std::to_string(i) + ".mlf",
@@ -401,10 +403,10 @@ CONTENT_GENERATOR(menus_character) {
     for (uint32_t n = 1; n <= 4; ++n) {
         const std::string tex = T + "bubble_" + std::to_string(n) + ".tga";
         tree.Add(tex, ImageWriter::Tga(BubblePicture(n)));
-        tree.AddModel("ui\\menus\\character\\text_size" + std::to_string(n) + ".mlf",
-                      QuadOf({kBubbleX0, kBubbleY0, kBubbleX1, kBubbleY0 + BubbleHeight(n)})
-                          .ToStatic(),
-                      ShaderData::Texture(tex, "", true));
+        tree.AddModel(
+            "ui\\menus\\character\\text_size" + std::to_string(n) + ".mlf",
+            QuadOf({kBubbleX0, kBubbleY0, kBubbleX1, kBubbleY0 + BubbleHeight(n)}).ToStatic(),
+            ShaderData::Texture(tex, "", true));
     }
 }
 

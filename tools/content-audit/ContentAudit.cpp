@@ -533,9 +533,9 @@ void ContentAudit::AuditLanguages(Context& c) {
 
         // The guide's lines are typed one per strip of its bubble and must fit the strip.
         {
-            const float strip =
-                ModelWidth(c, "data\\ui\\menus\\character\\text_size1.mlf") -
-                Dewdrop::Character::kBubbleMarginLeft - Dewdrop::Character::kBubbleMarginRight;
+            const float strip = ModelWidth(c, "data\\ui\\menus\\character\\text_size1.mlf") -
+                                Dewdrop::Character::kBubbleMarginLeft -
+                                Dewdrop::Character::kBubbleMarginRight;
             const VarnelEngine::GUIFont* font = fonts.GetFont(Dewdrop::Character::kPrintFont);
             for (const auto& [key, text] : texts.GetTexts()) {
                 if (!font || strip <= 0 || key.rfind("CHARACTER_", 0) != 0 ||
