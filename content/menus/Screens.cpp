@@ -279,13 +279,13 @@ Image TrackSheet(bool vertical) {
     return Image::SpriteSheet(cells, 2, 2);
 }
 
-Image BarPicture(const Colour& a, const Colour& b) {
+Image BarPicture(const Colour& a, const Colour& b, float gloss = 0.35f) {
     Image img(256, 32, 4);
     Painter::PaintSmooth(
         img,
         [=](float u, float v) {
             Colour c = a.Lerp(b, u);
-            c = c.Lerp(Palette::Cream, 0.35f * Painter::SmoothStep(0.5f, 0.9f, v));
+            c = c.Lerp(Palette::Cream, gloss * Painter::SmoothStep(0.5f, 0.9f, v));
             c = c.Scaled(0.75f + 0.25f * Painter::Fractal(u * 4, v, 8, 2, 5));
             c.a = 1;
             return c;
@@ -489,7 +489,9 @@ CONTENT_GENERATOR(menus_layouts) {
         }
         tree.Add(T + "icon_maximize.tga", ImageWriter::Tga(Image::SpriteSheet(cells, 4, 2)));
     }
-    tree.Add(T + "bar_mana.tga", ImageWriter::Tga(BarPicture(Palette::SkyBlue, Palette::DewBlue)));
+    // Deep water blues: the bar's cream caption stays readable when the bar is full.
+    tree.Add(T + "bar_mana.tga",
+             ImageWriter::Tga(BarPicture(Colour::Hex(0x1A5A88), Colour::Hex(0x2E8BC8), 0.2f)));
     tree.Add(T + "bar_energy.tga", ImageWriter::Tga(BarPicture(Palette::Amber, Palette::PaleGold)));
     tree.Add(T + "vine_frame.tga", ImageWriter::Tga(VineFrame()));
     tree.Add(T + "stages.jpg", ImageWriter::Jpeg(StageSheet()));
