@@ -20,12 +20,13 @@ const Role A = Role::Area, P = Role::Picture, N = Role::Panel, S = Role::Sheet, 
 
 // Big window: frame 94..706 x 24..440, text area 200..600 x 110..385 (body offsets
 // and the absolute high-score / continue-game columns both land inside it).
-// Small window: frame 184..616 x 110..400, text area 210..590 x 195..380.
+// Small window: frame 184..616 x 122..400 with a slim rim, text area 210..590 x 195..380;
+// its bottom stays above the guide's bubble, which may still show under a pause.
 // The panel's bark rim takes 23/32 of its border width: the frames reach far enough past
 // their buttons that every button sits on the writing surface, clear of the rim.
 const std::vector<Element> windows = {
     {"models\\background\\text_area", A, {150, 470, 650, 502}},
-    {"models\\small_window\\window", N, {184, 110, 616, 400}, T + "panel.tga", 20, 1, 1, 28},
+    {"models\\small_window\\window", N, {184, 122, 616, 400}, T + "panel.tga", 20, 1, 1, 16},
     {"models\\small_window\\window_area", A, {210, 195, 590, 380}},
     {"models\\small_window\\edit", P, {228, 300, 572, 336}, T + "edit.tga"},
     {"models\\small_window\\button_0", A, {215, 138, 395, 178}},
