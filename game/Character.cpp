@@ -39,13 +39,8 @@ constexpr float kShortHold = 1.2f;
 constexpr float kUpgradeHold = 4.0f;
 constexpr float kHiddenAlpha = 0.0001f;
 
-// Text strips inside a bubble's box: the tail and the rim stay clear.
-constexpr float kMarginLeft = 40.0f;
-constexpr float kMarginRight = 30.0f;
-constexpr float kMarginBottom = 22.0f;
-constexpr float kMarginTop = 10.0f;
-// The bubble for n lines when its model is missing: above the character's head.
-constexpr float kBubbleLeft = 20.0f, kBubbleRight = 380.0f, kBubbleBottom = 178.0f;
+// The bubble for n lines when its model is missing: low, right of the character.
+constexpr float kBubbleLeft = 120.0f, kBubbleRight = 464.0f, kBubbleBottom = 16.0f;
 
 const Color kTextColour(0.24f, 0.16f, 0.09f, 1.0f);
 
@@ -332,20 +327,21 @@ void Character::Say(const std::string& key, float hold) {
     const VarnelEngine::Model* model =
         gameData ? gameData->characterTextModels[lineCount - 1] : nullptr;
     float left = kBubbleLeft, right = kBubbleRight, bottom = kBubbleBottom;
-    float top = kBubbleBottom + 34.0f + 22.0f * static_cast<float>(lineCount);
+    float top = kBubbleBottom + 20.0f + 21.0f * static_cast<float>(lineCount);
     if (model && model->box.localMax.x > model->box.localMin.x) {
         left = model->box.localMin.x;
         right = model->box.localMax.x;
         bottom = model->box.localMin.y;
         top = model->box.localMax.y;
     }
-    const float width = std::max(right - left - kMarginLeft - kMarginRight, 0.0f);
-    const float height = std::max(top - bottom - kMarginBottom - kMarginTop, 0.0f);
+    const float width = std::max(right - left - kBubbleMarginLeft - kBubbleMarginRight, 0.0f);
+    const float height = std::max(top - bottom - kBubbleMarginBottom - kBubbleMarginTop, 0.0f);
     const float strip = height / static_cast<float>(lineCount);
     for (int i = 0; i < kMaxLines; ++i) {
         printers[i]->Reset();
         GUIWindow* line = lineWindows[i];
-        line->position = {left + kMarginLeft, top - kMarginTop - strip * static_cast<float>(i + 1)};
+        line->position = {left + kBubbleMarginLeft,
+                          top - kBubbleMarginTop - strip * static_cast<float>(i + 1)};
         line->size = {width, strip};
         line->SetVisible(i < lineCount);
     }

@@ -40,6 +40,11 @@ public:
     static constexpr float kEnterSpeed = 18.0f;
     static constexpr float kPrintSpeed = 40.0f;
     static constexpr int kPrintFont = 2;
+    // Text strips inside a bubble's box: the tail (left) and the rim stay clear.
+    static constexpr float kBubbleMarginLeft = 30.0f;
+    static constexpr float kBubbleMarginRight = 14.0f;
+    static constexpr float kBubbleMarginBottom = 9.0f;
+    static constexpr float kBubbleMarginTop = 9.0f;
     // Sound bank id of "character_paise_0"; the other eight follow.
     static constexpr int kFirstPraiseSound = 6;
 

@@ -171,15 +171,23 @@ int64_t LayersToClean(const BoardData& board) {
     return layers;
 }
 
-// Top view fits the board under the HUD frame; the slanted view looks down at about 48°.
+// The board may be turned to any angle, so the cameras fit the circle around it into the
+// band the level frame leaves free: 178 GUI units above and below the screen's centre
+// clear the top panels, the bars and the guide's bubble at the bottom. The level camera
+// sees 30 degrees up and down from its axis, so on the 600-unit screen a world length at
+// depth D spans 519.6 / D units.
 std::vector<float> AutoCamera(const BoardData& board) {
-    float extent = 0;
+    const float freeRadius = 178, unitsAtDepthOne = 300 / std::tan(3.14159265f / 6);
+    float radius = 0;
     for (const auto& c : board.cells) {
-        extent = std::max({extent, std::fabs(c.position.x) + cellRadius,
-                           std::fabs(c.position.y) + 0.87f * cellRadius});
+        radius = std::max(radius, std::hypot(c.position.x, c.position.y) + cellRadius);
     }
-    const float h0 = std::round(std::max(320.0f, 2.3f * extent));
-    const float d = std::round(std::min(600.0f, 0.8f * h0));
+    // Top view: straight down from h0, plus the cells' and butterflies' height.
+    const float h0 = std::round(std::max(320.0f, unitsAtDepthOne * radius / freeRadius + 20));
+    // Slanted view from distance d at height 1.1 d: the board's near edge comes lowest on
+    // screen, at 1.1 d r k / (2.21 d^2 - r d) below the centre (k = unitsAtDepthOne); the
+    // butterflies standing on it take a little more.
+    const float d = std::round(1.05f * radius * (1 + 1.1f * unitsAtDepthOne / freeRadius) / 2.21f);
     const float h1 = std::round(1.1f * d);
     return {h0, 0, h1, 0, d};
 }

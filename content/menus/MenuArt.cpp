@@ -110,19 +110,20 @@ Image PanelPicture(uint32_t size, bool leafy) {
         c = c.Lerp(Palette::PaleGold, 0.45f * lip);
         c.a = rim > 0.5f ? c.a : Painter::Fill(outer, 0.006f);
         if (leafy) {
-            // Vine leaves on the four corners.
+            // Vine leaves on the four corners, inside the corner slices (1/8): a leaf
+            // reaching into an edge slice would be stretched into a line along the edge.
             float leaves = 0;
             for (int k = 0; k < 4; ++k) {
-                const float cx = k % 2 ? 0.93f : 0.07f, cy = k / 2 ? 0.93f : 0.07f;
+                const float cx = k % 2 ? 0.935f : 0.065f, cy = k / 2 ? 0.935f : 0.065f;
                 const float dx = k % 2 ? -1.f : 1.f, dy = k / 2 ? -1.f : 1.f;
                 leaves =
-                    std::max(leaves, Painter::Fill(Painter::Circle(u, v, cx, cy, 0.045f), 0.01f));
-                leaves = std::max(leaves, Painter::Fill(Painter::Circle(u, v, cx + dx * 0.075f,
-                                                                        cy + dy * 0.015f, 0.03f),
-                                                        0.01f));
-                leaves = std::max(leaves, Painter::Fill(Painter::Circle(u, v, cx + dx * 0.015f,
-                                                                        cy + dy * 0.075f, 0.03f),
-                                                        0.01f));
+                    std::max(leaves, Painter::Fill(Painter::Circle(u, v, cx, cy, 0.042f), 0.01f));
+                leaves = std::max(leaves, Painter::Fill(Painter::Circle(u, v, cx + dx * 0.033f,
+                                                                        cy + dy * 0.01f, 0.02f),
+                                                        0.005f));
+                leaves = std::max(leaves, Painter::Fill(Painter::Circle(u, v, cx + dx * 0.01f,
+                                                                        cy + dy * 0.033f, 0.02f),
+                                                        0.005f));
             }
             const Colour leaf = Palette::Moss.Lerp(LeafLight, v * 0.7f + 0.1f);
             c = c.Lerp(leaf, leaves);

@@ -170,18 +170,29 @@ Colour CharacterPaint(int cell, float u, float v) {
     return c;
 }
 
+// The speech bubble sits low, right of the guide, between it and the level's bars, so
+// it never covers the board (the level cameras keep the board above it).
+constexpr float kBubbleX0 = 120, kBubbleX1 = 464, kBubbleY0 = 16;
+constexpr float BubbleHeight(uint32_t lines) {
+    return 20 + 21 * float(lines);
+}
+
+// A rounded cream box with a short tail on its left, pointing at the guide. Painted in
+// GUI units so the corners stay round whatever the box's proportions.
 Image BubblePicture(uint32_t lines) {
-    Image img(256, lines > 2 ? 128 : 64, 4);
-    const float aspect = float(img.Width()) / float(img.Height());
+    const float w = kBubbleX1 - kBubbleX0, h = BubbleHeight(lines);
+    Image img(512, lines > 2 ? 128 : 64, 4);
+    const float tail = 14, tipY = std::min(h - 10, 48.0f);
     Painter::PaintSmooth(img, [=](float u, float v) {
-        const float x = u * aspect;
-        const float body =
-            Painter::RoundedRect(x, v, aspect / 2 + 0.04f, 0.55f, aspect / 2 - 0.1f, 0.4f, 0.2f);
-        const float tail = std::max({-v, v - 0.25f, std::abs(x - 0.2f - v * 0.5f) - 0.1f * v});
-        const float d = std::min(body, tail);
+        const float x = u * w, y = v * h;
+        const float radius = std::min(12.0f, h / 2 - 3);
+        const float body = Painter::RoundedRect(x, y, (w + tail) / 2, h / 2, (w - tail) / 2 - 2,
+                                                h / 2 - 2, radius);
+        const float wedge = std::max({std::abs(y - tipY) - 0.55f * (x - 2), 2 - x, x - tail - 6});
+        const float d = std::min(body, wedge);
         Colour c = Palette::Cream.Lerp(Colour::Hex(0xFFFDF2), v);
-        c = c.Lerp(Palette::Bark, Painter::Fill(std::abs(d + 0.02f) - 0.015f, 0.01f));
-        c.a = Painter::Fill(d, 0.01f) * 0.95f;
+        c = c.Lerp(Palette::Bark, Painter::Fill(std::abs(d + 1.8f) - 1.1f, 0.7f));
+        c.a = Painter::Fill(d, 0.7f) * 0.95f;
         return c;
     });
     return img;
@@ -311,20 +322,38 @@ CONTENT_GENERATOR(menus_background) {
     tree.AddModel(FIXED + "text.mlf", GrowIn(NineSlice(panel, 14), panel, 8, 25),
                   ShaderData::Texture(T + "plate.tga", "", true));
 
-    // Titles: two pieces, side by side on the branch.
+    // Titles: two pieces on the branch, one text height, meeting at a word space and
+    // centred together; a long title is drawn smaller rather than run off the branch.
+    const float canvasW = 512, canvasH = 128, textTexels = 56;
     for (const auto& t : titles) {
         tree.Add("ui\\menus\\models\\background\\title_" + t.code + ".ini",
                  TextFileWriter().Value(int64_t(2)).Bytes());
         const std::string parts[2] = {t.first, t.second};
-        const Rect rects[2] = {{110, 522, 390, 578}, {400, 522, 690, 578}};
+        Image text[2];
         for (int i = 0; i < 2; ++i) {
-            Image text = TextPicture(ctx.fontFolder, parts[i], 56, Palette::Cream, Palette::Bark);
+            text[i] = TextPicture(ctx.fontFolder, parts[i], uint32_t(textTexels), Palette::Cream,
+                                  Palette::Bark);
+        }
+        const float w0 = float(text[0].Width()), w1 = float(text[1].Width());
+        const float space = 0.3f * textTexels;  // texels between the pieces
+        const float height = std::min(40.0f, 580.0f * textTexels / (w0 + space + w1));
+        const float unit = height / textTexels;  // GUI units per text texel
+        const float total = (w0 + space + w1) * unit;
+        const float centres[2] = {400 - total / 2 + w0 * unit / 2, 400 + total / 2 - w1 * unit / 2};
+        for (int i = 0; i < 2; ++i) {
             const std::string tex = T + "title_" + t.code + "_" + std::to_string(i) + ".tga";
-            tree.Add(tex, ImageWriter::Tga(FitInto(text, 512, 128)));
-            tree.AddModel(
-                FIXED + "title_" + t.code + "_" + std::to_string(i) + ".mlf",
-                QuadOf({rects[i].x0, rects[i].y0 - 14, rects[i].x1, rects[i].y1 + 14}).ToStatic(),
-                ShaderData::Texture(tex, "", true));
+            tree.Add(tex, ImageWriter::Tga(FitInto(text[i], uint32_t(canvasW), uint32_t(canvasH))));
+            // FitInto scales the text by s and centres it; the quad undoes that scale so
+            // both pieces keep one texel size and their text lands where it was planned.
+            const float s = std::min(
+                {1.0f, (canvasW - 2) / float(text[i].Width()), canvasH / float(text[i].Height())});
+            const float g = unit / s;  // GUI units per canvas texel
+            const float cy = 550;
+            tree.AddModel(FIXED + "title_" + t.code + "_" + std::to_string(i) + ".mlf",
+                          QuadOf({centres[i] - canvasW * g / 2, cy - canvasH * g / 2,
+                                  centres[i] + canvasW * g / 2, cy + canvasH * g / 2})
+                              .ToStatic(),
+                          ShaderData::Texture(tex, "", true));
         }
     }
 }
@@ -334,6 +363,10 @@ CONTENT_GENERATOR(menus_character) {
     // Body: 253 frames. Enter from the left (0-47), stand (47-49), leave (49-96), enter
     // for the level end (97-144), stand (144-146), leave (146-192), gesture (194-252).
     const Rect rest{16, 24, 136, 174};
+    // Atlas cells are 32 texels; the quad samples from half a texel inside its cell so
+    // filtering never reaches the neighbouring face (its opaque base would show as a line).
+    const uint32_t faceTexels = 32;
+    const float inset = 0.5f / float(faceTexels);
     std::vector<Mesh> frames;
     for (int f = 0; f <= 252; ++f) {
         float dx = 0, lift = 0;
@@ -350,14 +383,15 @@ CONTENT_GENERATOR(menus_character) {
             lift = 18 * std::abs(std::sin(float(f - 194) / 58 * 3.14159265f * 2));
         if (f == 96)
             dx = off;
-        frames.push_back(Mesh::Quad(rest.x0 + dx, rest.y0 + lift, rest.x1 + dx, rest.y1 + lift));
+        frames.push_back(Mesh::Quad(rest.x0 + dx, rest.y0 + lift, rest.x1 + dx, rest.y1 + lift,
+                                    inset, inset, 1 - inset, 1 - inset));
     }
     tree.AddModel(
         "ui\\menus\\character\\character.mlf", Mesh::ToFrames(frames, 24),
         ShaderData::StateSheet(T + "character_color.jpg", T + "character_alpha.jpg", 16, 16, 256));
     std::vector<Image> cells;
     for (int e = 0; e < 256; ++e) {
-        Image cell(32, 32, 4);
+        Image cell(faceTexels, faceTexels, 4);
         Painter::PaintSmooth(
             cell, [e](float u, float v) { return CharacterPaint(e, u, v); }, 2);
         cells.push_back(cell);
@@ -366,14 +400,14 @@ CONTENT_GENERATOR(menus_character) {
     tree.Add(T + "character_color.jpg", ImageWriter::Jpeg(atlas.WithoutAlpha()));
     tree.Add(T + "character_alpha.jpg", ImageWriter::Jpeg(atlas.Channel(3)));
 
-    // Bubbles above the character (its head under the tail), 22 units per line.
+    // Bubbles for one to four lines, 21 units per line.
     for (uint32_t n = 1; n <= 4; ++n) {
         const std::string tex = T + "bubble_" + std::to_string(n) + ".tga";
         tree.Add(tex, ImageWriter::Tga(BubblePicture(n)));
-        const float h = 34 + 22 * float(n);
-        tree.AddModel("ui\\menus\\character\\text_size" + std::to_string(n) + ".mlf",
-                      QuadOf({20, 178, 380, 178 + h}).ToStatic(),
-                      ShaderData::Texture(tex, "", true));
+        tree.AddModel(
+            "ui\\menus\\character\\text_size" + std::to_string(n) + ".mlf",
+            QuadOf({kBubbleX0, kBubbleY0, kBubbleX1, kBubbleY0 + BubbleHeight(n)}).ToStatic(),
+            ShaderData::Texture(tex, "", true));
     }
 }
 

@@ -18,26 +18,30 @@ namespace {
 const std::string T = "ui\\menus\\textures\\";
 const Role A = Role::Area, P = Role::Picture, N = Role::Panel, S = Role::Sheet, B = Role::Bar;
 
-// Big window: frame 110..690 x 35..440, text area 200..600 x 110..385 (body offsets
+// Big window: frame 94..706 x 24..440, text area 200..600 x 110..385 (body offsets
 // and the absolute high-score / continue-game columns both land inside it).
-// Small window: frame 190..610 x 125..400, text area 210..590 x 195..380.
+// Small window: frame 184..616 x 122..400 with a slim rim, text area 210..590 x 195..380;
+// its bottom stays above the guide's bubble, which may still show under a pause.
+// The panel's bark rim takes 23/32 of its border width: the frames reach far enough past
+// their buttons that every button sits on the writing surface, clear of the rim.
 const std::vector<Element> windows = {
     {"models\\background\\text_area", A, {150, 470, 650, 502}},
-    {"models\\small_window\\window", N, {190, 125, 610, 400}, T + "panel.tga", 20, 1, 1, 28},
+    {"models\\small_window\\window", N, {184, 122, 616, 400}, T + "panel.tga", 20, 1, 1, 16},
     {"models\\small_window\\window_area", A, {210, 195, 590, 380}},
     {"models\\small_window\\edit", P, {228, 300, 572, 336}, T + "edit.tga"},
     {"models\\small_window\\button_0", A, {215, 138, 395, 178}},
     {"models\\small_window\\button_1", A, {405, 138, 585, 178}},
-    {"models\\big_window\\window", N, {110, 35, 690, 440}, T + "panel.tga", 20, 1, 1, 32},
+    {"models\\big_window\\window", N, {94, 24, 706, 440}, T + "panel.tga", 20, 1, 1, 26},
     {"models\\big_window\\window_area", A, {200, 110, 600, 385}},
     {"models\\big_window\\button_0", A, {310, 50, 490, 90}},
     {"models\\big_window\\button_1", A, {498, 50, 678, 90}},
     {"models\\big_window\\button_2", A, {122, 50, 302, 90}},
-    {"models\\main_menu\\window", N, {270, 40, 530, 440}, T + "panel.tga", 24, 1, 1, 30},
+    {"models\\main_menu\\window", N, {265, 47, 535, 449}, T + "panel.tga", 24, 1, 1, 26},
     {"models\\main_menu\\window_area", A, {290, 60, 510, 420}},
     {"models\\start_game\\window", N, {30, 25, 770, 455}, T + "map.jpg", 20},
     {"models\\start_game\\window_area", A, {60, 95, 740, 430}},
-    {"models\\start_game\\button_0", A, {50, 38, 230, 78}},
+    // Back starts clear of the guide, who stands at the bottom left over the map.
+    {"models\\start_game\\button_0", A, {150, 38, 330, 78}},
     {"models\\start_game\\button_1", A, {570, 38, 750, 78}},
 };
 
@@ -154,7 +158,7 @@ const std::vector<Element> gameLogic = {
     {"models\\game_logic\\energy_text_area", A, {480, 74, 772, 96}},
     // Level complete: frame shares its bottom with the big window so the button uses
     // big slot 0; stage pictures above the stage bar, bonus text at (278, 154).
-    {"models\\level_complete\\frame", N, {150, 35, 650, 450}, T + "panel.tga", 20, 1, 1, 30},
+    {"models\\level_complete\\frame", N, {150, 24, 650, 450}, T + "panel.tga", 20, 1, 1, 26},
     {"models\\level_complete\\upgrade", A, {250, 250, 550, 430}},
     {"models\\level_complete\\mana_background",
      N,
@@ -284,13 +288,13 @@ Image TrackSheet(bool vertical) {
     return Image::SpriteSheet(cells, 2, 2);
 }
 
-Image BarPicture(const Colour& a, const Colour& b) {
+Image BarPicture(const Colour& a, const Colour& b, float gloss = 0.35f) {
     Image img(256, 32, 4);
     Painter::PaintSmooth(
         img,
         [=](float u, float v) {
             Colour c = a.Lerp(b, u);
-            c = c.Lerp(Palette::Cream, 0.35f * Painter::SmoothStep(0.5f, 0.9f, v));
+            c = c.Lerp(Palette::Cream, gloss * Painter::SmoothStep(0.5f, 0.9f, v));
             c = c.Scaled(0.75f + 0.25f * Painter::Fractal(u * 4, v, 8, 2, 5));
             c.a = 1;
             return c;
@@ -494,7 +498,9 @@ CONTENT_GENERATOR(menus_layouts) {
         }
         tree.Add(T + "icon_maximize.tga", ImageWriter::Tga(Image::SpriteSheet(cells, 4, 2)));
     }
-    tree.Add(T + "bar_mana.tga", ImageWriter::Tga(BarPicture(Palette::SkyBlue, Palette::DewBlue)));
+    // Deep water blues: the bar's cream caption stays readable when the bar is full.
+    tree.Add(T + "bar_mana.tga",
+             ImageWriter::Tga(BarPicture(Colour::Hex(0x1A5A88), Colour::Hex(0x2E8BC8), 0.2f)));
     tree.Add(T + "bar_energy.tga", ImageWriter::Tga(BarPicture(Palette::Amber, Palette::PaleGold)));
     tree.Add(T + "vine_frame.tga", ImageWriter::Tga(VineFrame()));
     tree.Add(T + "stages.jpg", ImageWriter::Jpeg(StageSheet()));

@@ -96,7 +96,7 @@ def changed_share(a, b, gx0, gy0, gx1, gy1, step=2):
 LEVEL_COMPLETE_CAPTION = (400, 65, 80, 8)
 MAP_START_CAPTION = (MAP_START[0], 50, 70, 8)
 GAME_COMPLETE_CAPTION = LEVEL_COMPLETE_CAPTION
-SPEECH_BUBBLE = (200, 232, 100, 20)  # the guide's bubble, over the glade
+SPEECH_BUBBLE = (400, 30, 50, 8)  # the guide's bubble, over the glade
 GLADE_SKY = (400, 380, 200, 40)      # the glade's dark sky, where menu windows have their frame
 STORY_TEXT = (400, 215, 110, 75)     # the lower lines of the game complete window's page
 

@@ -108,6 +108,9 @@ TEST_F(ContentAuditTest, NamesEveryRemovedOrDamagedFile) {
              ContentTools::ModelWriter::Write(still));
     // French common texts reduced to one key, with a character no font draws.
     WriteText(data / "ui/texts/fr/common.ini", "\xEF\xBB\xBF[OK]\r\nD'accord \xE4\xB8\x80\r\n");
+    // An Italian guide line far wider than the bubble it is typed into.
+    WriteText(data / "ui/texts/it/character.ini",
+              "\xEF\xBB\xBF[CHARACTER_LEVEL_BEGIN_0]\r\n" + std::string(80, 'W') + "\r\n");
     // A map with one mark fewer than the catalogue has levels.
     std::vector<unsigned char> map = Packed("ui.pak", "data\\ui\\menus\\map\\map.gmf");
     ASSERT_GT(map.size(), 17u + 68u);
@@ -143,6 +146,7 @@ TEST_F(ContentAuditTest, NamesEveryRemovedOrDamagedFile) {
         "keys missing",
         "map.gmf",
         ": 2 colours",
+        "texts of \"it\": CHARACTER_LEVEL_BEGIN_0 is",
     };
     for (const char* e : expected) {
         EXPECT_NE(all.find(e), std::string::npos) << "no problem mentions " << e << ":\n" << all;

@@ -2,14 +2,20 @@
 // engine's own readers (file set, picture sizes, state and appear frames).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <set>
+#include <sstream>
 
 #include "engine/files/FileBinary.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/ModelFile.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "game/BoardFile.h"
+#include "game/CameraControl.h"
 #include "game/GameData.h"
 #include "tools/contentlib/ContentRegistry.h"
 #include "tools/contentlib/FontRasteriser.h"
@@ -244,4 +250,85 @@ TEST_F(MenuContent, VineFramesLeaveOutOnlyTheClearMiddleOfTheirPicture) {
         }
         EXPECT_EQ(lost, 0u) << name << ": visible texels left out of the frame";
     }
+}
+
+TEST_F(MenuContent, LevelCamerasKeepTheTurnedBoardBetweenThePanelsAndTheGuidesBubble) {
+    // The free band of the level frame: above the bars and the guide's biggest bubble,
+    // below the panels along the top.
+    const auto top = [](const VarnelEngine::ModelFile& m) { return m.boxes.back().localMax.y; };
+    const auto bottom = [](const VarnelEngine::ModelFile& m) { return m.boxes.back().localMin.y; };
+    const std::string L = "ui\\menus\\models\\game_logic\\";
+    const float low =
+        std::max({top(Model("ui\\menus\\character\\text_size4.mlf")),
+                  top(Model(L + "energy_background.mlf")), top(Model(L + "mana_background.mlf"))});
+    const float high =
+        std::min({bottom(Model(L + "level_name.mlf")), bottom(Model(L + "score.mlf")),
+                  bottom(Model(L + "menu_button.mlf"))});
+    ASSERT_LT(low, 300.0f);
+    ASSERT_GT(high, 300.0f);
+
+    ContentTree levels;
+    ContentContext ctx{levels, std::string(DEWDROP_TEST_DATA) + "/../../content", {}};
+    ContentRegistry::All().at("levels")(ctx);
+    int checked = 0;
+    for (const auto& [name, bytes] : levels.Files()) {
+        const std::string suffix = "_camera.ini";
+        if (name.size() < suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            continue;
+        }
+        const std::string board = name.substr(0, name.size() - suffix.size()) + ".blf";
+        ASSERT_TRUE(levels.Contains(board)) << board;
+        const auto layout = Dewdrop::BoardFile::Parse(levels.Files().at(board), board, nullptr);
+        std::vector<float> v;
+        std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+        for (std::string line; std::getline(lines, line);) {
+            char* end = nullptr;
+            const float f = std::strtof(line.c_str(), &end);
+            if (end != line.c_str()) {
+                v.push_back(f);
+            }
+        }
+        ASSERT_EQ(v.size(), 5u) << name;
+        float radius = 0;
+        VarnelEngine::Vector3 min{1e9f, 1e9f, 0}, max{-1e9f, -1e9f, 10};
+        for (const auto& c : layout.cells) {
+            radius = std::max(radius, std::hypot(c.position[0], c.position[1]) + 25);
+            min = {std::min(min.x, c.position[0] - 25), std::min(min.y, c.position[1] - 25), 0};
+            max = {std::max(max.x, c.position[0] + 25), std::max(max.y, c.position[1] + 25), 10};
+        }
+        VarnelEngine::BoundingBox bounds(min, max);
+        bounds.Update();
+        // Top view and slanted view at rest; the board may stand at any turn, so every point
+        // of the circle around it, at the cells' and at the butterflies' height, must land
+        // in the band.
+        for (int mode : {0, 1}) {
+            VarnelEngine::Camera camera{false};
+            Dewdrop::CameraControl control(bounds, {v[0], v[1], v[2], v[3], v[4]}, nullptr, nullptr,
+                                           &camera, nullptr, nullptr);
+            control.SetMode(mode);
+            for (int i = 0; i < 400; ++i) {
+                control.Update(0.01f, 400.0f);
+            }
+            camera.Update(1.0f);
+            const float t = std::tan(camera.fov * 4.0f / 3.0f * 0.25f);
+            float lowest = 1e9f, highest = -1e9f;
+            for (int k = 0; k < 72; ++k) {
+                const float a = float(k) * 3.14159265f / 36;
+                for (float z : {0.0f, 12.0f}) {
+                    const VarnelEngine::Vector3 p =
+                        VarnelEngine::Vector3{bounds.center.x + radius * std::cos(a),
+                                              bounds.center.y + radius * std::sin(a), z} -
+                        camera.position;
+                    const float y = 300 + 300 * p.Dot(camera.up) / (-p.Dot(camera.back) * t);
+                    lowest = std::min(lowest, y);
+                    highest = std::max(highest, y);
+                }
+            }
+            EXPECT_GE(lowest, low) << name << " mode " << mode;
+            EXPECT_LE(highest, high) << name << " mode " << mode;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 50);
 }

@@ -35,6 +35,7 @@
 #include "framework/LanguageManager.h"
 #include "framework/LevelManagerBase.h"
 #include "game/BoardFile.h"
+#include "game/Character.h"
 #include "game/GameContentLists.h"
 #include "game/GameData.h"
 #include "game/GameLogicData.h"
@@ -187,9 +188,14 @@ struct ContentAudit::Context {
 
 namespace {
 
-// The width of a layout model's box, read by the engine's model reader; 0 when unreadable.
+// The width of a model's box, read by the engine's model reader; 0 when unreadable.
+float ModelWidth(ContentAudit::Context& c, const std::string& path);
+
 float TextAreaWidth(ContentAudit::Context& c, const std::string& name) {
-    const std::string path = "data\\ui\\menus\\models\\controls\\" + name;
+    return ModelWidth(c, "data\\ui\\menus\\models\\controls\\" + name);
+}
+
+float ModelWidth(ContentAudit::Context& c, const std::string& path) {
     try {
         auto file = c.files->OpenBinary(path, false, true);
         const auto model = VarnelEngine::ModelFile::Read(*file, path);
@@ -521,6 +527,27 @@ void ContentAudit::AuditLanguages(Context& c) {
                                   std::to_string(id) + ", its button shows " +
                                   std::to_string(int(width)));
                     }
+                }
+            }
+        }
+
+        // The guide's lines are typed one per strip of its bubble and must fit the strip.
+        {
+            const float strip = ModelWidth(c, "data\\ui\\menus\\character\\text_size1.mlf") -
+                                Dewdrop::Character::kBubbleMarginLeft -
+                                Dewdrop::Character::kBubbleMarginRight;
+            const VarnelEngine::GUIFont* font = fonts.GetFont(Dewdrop::Character::kPrintFont);
+            for (const auto& [key, text] : texts.GetTexts()) {
+                if (!font || strip <= 0 || key.rfind("CHARACTER_", 0) != 0 ||
+                    key.ends_with("_SIZE")) {
+                    continue;
+                }
+                const float w = font->MeasureText(text, 0).first;
+                if (w > strip) {
+                    c.Problem("texts of \"" + code + "\": " + key + " is " +
+                              std::to_string(int(std::ceil(w))) +
+                              " units wide, the guide's bubble shows " +
+                              std::to_string(int(strip)));
                 }
             }
         }
