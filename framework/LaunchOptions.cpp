@@ -16,7 +16,8 @@ bool ParseLong(const std::string& text, long& value) {
 const char* LaunchOptions::Usage() {
     return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
            "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
-           "[--no-message-box] [--autoplay] [--screenshot-every N] [--headless] "
+           "[--no-message-box] [--autoplay] [--autoplay-strategy greedy|random] "
+           "[--screenshot-every N] [--headless] "
            "[--start-level S-L] [--console] "
            "[--record FILE] [--replay FILE]";
 }
@@ -36,7 +37,16 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
         };
         std::string text;
         long number = 0;
-        if (arg == "--install-path" || arg == "--user-folder" || arg == "--language") {
+        if (arg == "--autoplay-strategy") {
+            if (!value(text)) {
+                break;
+            }
+            if (text != "greedy" && text != "random") {
+                error = "unknown strategy for " + arg + ": " + text;
+                break;
+            }
+            options.autoplayStrategy = text;
+        } else if (arg == "--install-path" || arg == "--user-folder" || arg == "--language") {
             if (!value(text)) {
                 break;
             }

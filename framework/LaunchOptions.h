@@ -19,6 +19,9 @@ struct LaunchOptions {
     std::optional<long> frames;  // fire "exit" after this many frames
     bool noMessageBox = false;   // never block on a message box (implied by --frames)
     bool autoplay = false;
+    // How the bot chooses its exchanges: "greedy" (the default) or "random", which spends
+    // the energy on any legal exchange and so loses the harder levels.
+    std::optional<std::string> autoplayStrategy;
     std::optional<long> screenshotEvery;
     bool headless = false;  // null render backend, no window on screen
     // Test hook: skip the menus and start this level (stage, level from 0) for a fresh

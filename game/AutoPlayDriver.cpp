@@ -57,8 +57,9 @@ const Screen* ReadyScreen(GUIScreenWindowBase* base) {
 
 }  // namespace
 
-AutoPlayDriver::AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::GUIManager* gui)
-    : window(window), gui(gui) {}
+AutoPlayDriver::AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::GUIManager* gui,
+                               AutoPlayer::Strategy strategy)
+    : window(window), gui(gui), player(strategy) {}
 
 bool AutoPlayDriver::MoveCursorTo(float guiX, float guiY) {
     if (!window || !window->GetHandle() || !gui) {

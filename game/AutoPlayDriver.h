@@ -29,7 +29,8 @@ public:
     // Frames a click waits for the cursor before the bot gives up on that move.
     static constexpr int kMaxWaitFrames = 30;
 
-    AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::GUIManager* gui);
+    AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::GUIManager* gui,
+                   AutoPlayer::Strategy strategy = AutoPlayer::Greedy);
     virtual ~AutoPlayDriver() = default;
 
     // Before the frame's engine update. Acts only while the level window is active, the
@@ -78,7 +79,7 @@ private:
 
     VarnelEngine::Window* window;
     VarnelEngine::GUIManager* gui;
-    AutoPlayer player{AutoPlayer::Greedy};
+    AutoPlayer player;
     std::optional<PlayerInput> pending;
     int waited = 0;
     int clicks = 0;

@@ -388,7 +388,9 @@ void Game::CreateCursor() {
     cursor = new GUIGameCursor(messageManager, window, config, engine->guiManager, engine->controls,
                                fileManager, engine->particleSystemManager);
     if (options.autoplay) {
-        autoPlay = std::make_unique<AutoPlayDriver>(window, engine->guiManager);
+        const bool random = options.autoplayStrategy.value_or("greedy") == "random";
+        autoPlay = std::make_unique<AutoPlayDriver>(
+            window, engine->guiManager, random ? AutoPlayer::RandomMove : AutoPlayer::Greedy);
     }
 }
 

@@ -55,9 +55,6 @@ Window::Window(MessageManager* log, Config* config, const std::string& title, vo
     int posX = centered ? SDL_WINDOWPOS_CENTERED : x;
     int posY = centered ? SDL_WINDOWPOS_CENTERED : y;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
     window = SDL_CreateWindow(title.c_str(), posX, posY, static_cast<int>(width),
                               static_cast<int>(height), flags | SDL_WINDOW_OPENGL);
     if (!window) {
@@ -69,6 +66,9 @@ Window::Window(MessageManager* log, Config* config, const std::string& title, vo
     }
     if (!window) {
         log->Fatal(std::string("Failed to create window (") + SDL_GetError() + ")");
+    }
+    if (fullscreen) {
+        EnterFullscreen();
     }
 
     SDL_ShowWindow(window);
@@ -232,7 +232,9 @@ void Window::SetMode(unsigned screenWidth, unsigned screenHeight, bool toFullscr
     bool entering = toFullscreen && !fullscreen;
     fullscreen = toFullscreen;
     if (fullscreen) {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
+            EnterFullscreen();
+        }
     } else {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowSize(window, static_cast<int>(width), static_cast<int>(height));
@@ -247,6 +249,19 @@ void Window::SetMode(unsigned screenWidth, unsigned screenHeight, bool toFullscr
     if (entering) {
         ClampGammaSettings();
     }
+}
+
+void Window::EnterFullscreen() {
+    // Fullscreen is a request to the window manager; without one nothing acts on it and
+    // the picture would be drawn for a display-sized window that never grew. So the window
+    // first covers its display by itself.
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::ClampGammaSettings() {

@@ -108,6 +108,7 @@ private:
     void ExecuteExit();
     void ToggleFullscreenSetting(bool toFullscreen);
     bool FullscreenSetting() const;
+    void EnterFullscreen();
     PixelRect Letterbox(int areaWidth, int areaHeight) const;
 
     MessageManager* log;

@@ -207,12 +207,14 @@ class Session:
         return os.path.join(self.user, TITLE + ".html")
 
     def run(self, script, frames, seed=7, extra_args=(), env=None, timeout=600,
-            expect_status=0, fresh_user=False, config=None):
+            expect_status=0, fresh_user=False, config=None, windowed=True, wrapper=()):
         """Runs the game once with an input script; returns the new screenshots' paths.
         frames None: the script itself must end the run (with "quit"); script None: no input
         script at all, so --autoplay drives the screens between levels too.
         fresh_user keeps the previous user folder aside and starts with an empty one; config
-        holds settings written into the configuration file before the start."""
+        holds settings written into the configuration file before the start. windowed False
+        leaves the choice of a window or fullscreen to the configuration; wrapper is a
+        command that runs the game on the virtual display (it gets the game's command line)."""
         self.runs += 1
         tag = f"run{self.runs}"
         if fresh_user:
@@ -228,6 +230,8 @@ class Session:
         args = [self.game, "--install-path", self.install, "--user-folder", self.user,
                 "--windowed", "--seed", str(seed), "--fixed-frame-time", str(FRAME_TIME),
                 "--record", os.path.join(self.out, tag + ".recorded")] + list(extra_args)
+        if not windowed:
+            args.remove("--windowed")
         if script is not None:
             args += ["--replay", replay]
         if frames is not None:
@@ -236,7 +240,8 @@ class Session:
         full_env.update({"LIBGL_ALWAYS_SOFTWARE": "1", "SDL_VIDEODRIVER": "x11",
                          "SDL_AUDIODRIVER": "dummy", "ALSOFT_DRIVERS": "null"})
         full_env.update(env or {})
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp"] + args
+        command = (["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp"] +
+                   list(wrapper) + args)
         with open(os.path.join(self.out, tag + ".output"), "w") as output:
             output.write(" ".join(args) + "\n")
             output.flush()

@@ -20,6 +20,8 @@ TEST(LaunchOptions, ParsesEveryOption) {
                                             "--frames",
                                             "3",
                                             "--autoplay",
+                                            "--autoplay-strategy",
+                                            "random",
                                             "--screenshot-every",
                                             "10",
                                             "--no-message-box",
@@ -37,6 +39,7 @@ TEST(LaunchOptions, ParsesEveryOption) {
     EXPECT_FLOAT_EQ(*o.fixedFrameTime, 0.02f);
     EXPECT_EQ(*o.frames, 3);
     EXPECT_EQ(*o.screenshotEvery, 10);
+    EXPECT_EQ(*o.autoplayStrategy, "random");
     EXPECT_FALSE(o.ShowMessageBoxes());
     // Shown as on screen, kept from 0.
     EXPECT_EQ(o.startLevel->stage, 1u);
@@ -56,6 +59,8 @@ TEST(LaunchOptions, RejectsBadArguments) {
         {"--start-level", "0-1"},
         {"--start-level", "3"},
         {"--start-level", "1-x"},
+        {"--autoplay-strategy", "lazy"},
+        {"--autoplay-strategy"},
         {"game.exe"},
     };
     for (const auto& args : bad) {

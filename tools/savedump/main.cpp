@@ -3,7 +3,19 @@
 // 13-byte header is checked first, so a damaged file shows as invalid instead of as the
 // default a reader falls back to. Reads a copy when the folder must stay untouched: the
 // readers repair what they cannot read.
+//
+// With --write it prepares a user folder instead, through the game's own writers, so a test
+// can start from a player's state (near the end of a stage, say) without bytes of its own
+// that could drift from the formats. The words are applied in order:
+//   profile=NAME        creates the profile (or takes the existing one) and makes it current
+//   FIELD=VALUE         sets a field of that profile, named as in the printed JSON:
+//                       current=S,L best=S,L (from 0), totalScore, carriedValue, musicVolume,
+//                       soundVolume, bestCompleted, gameInProgress, relaxMode,
+//                       relaxOfferPending, introductionPending, firstCompletionPending (0/1),
+//                       lessonPending=F,F,... (eight 0/1)
+//   score=NAME:POINTS   adds an entry to the high-score table
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +26,7 @@
 #include <vector>
 
 #include "engine/files/FileManager.h"
+#include "engine/files/TextCodec.h"
 #include "engine/kernel/MessageManager.h"
 #include "framework/HighScoresTable.h"
 #include "framework/ProfileManagerBase.h"
@@ -94,11 +107,148 @@ std::string CheckHeader(const fs::path& path, const char* magic, std::uint32_t v
     return u32(9) == version ? "ok" : "version";
 }
 
+// The whole text as a decimal number of the type; false when it is not one or out of range.
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && !text.empty();
+}
+
+bool ParseFlag(const std::string& text, bool& value) {
+    if (text != "0" && text != "1") {
+        return false;
+    }
+    value = text == "1";
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+bool ParsePosition(const std::string& text, std::uint32_t& stage, std::uint32_t& level) {
+    const std::size_t comma = text.find(',');
+    return comma != std::string::npos && ParseNumber(text.substr(0, comma), stage) &&
+           ParseNumber(text.substr(comma + 1), level);
+}
+
+bool SetField(Dewdrop::Profile& p, const std::string& field, const std::string& value) {
+    if (field == "current") {
+        return ParsePosition(value, p.currentStage, p.currentLevel);
+    }
+    if (field == "best") {
+        return ParsePosition(value, p.bestStage, p.bestLevel);
+    }
+    if (field == "totalScore") {
+        return ParseNumber(value, p.totalScore);
+    }
+    if (field == "carriedValue") {
+        return ParseNumber(value, p.carriedValue);
+    }
+    if (field == "musicVolume") {
+        return ParseFloat(value, p.musicVolume);
+    }
+    if (field == "soundVolume") {
+        return ParseFloat(value, p.soundVolume);
+    }
+    if (field == "lessonPending") {
+        std::size_t at = 0;
+        for (int i = 0; i < Dewdrop::Profile::kLessonCount; ++i) {
+            const std::size_t end = value.find(',', at);
+            const bool last = i + 1 == Dewdrop::Profile::kLessonCount;
+            if ((end == std::string::npos) != last) {
+                return false;
+            }
+            bool flag = false;
+            if (!ParseFlag(value.substr(at, last ? std::string::npos : end - at), flag)) {
+                return false;
+            }
+            p.lessonPending[i] = flag;
+            at = end + 1;
+        }
+        return true;
+    }
+    const std::pair<const char*, bool*> flags[] = {
+        {"bestCompleted", &p.bestCompleted},
+        {"gameInProgress", &p.gameInProgress},
+        {"relaxMode", &p.relaxMode},
+        {"relaxOfferPending", &p.relaxOfferPending},
+        {"introductionPending", &p.introductionPending},
+        {"firstCompletionPending", &p.firstCompletionPending}};
+    for (const auto& [name, flag] : flags) {
+        if (field == name) {
+            return ParseFlag(value, *flag);
+        }
+    }
+    return false;
+}
+
+int Write(const fs::path& folder, const std::vector<std::string>& words) {
+    const std::string userFolder = folder.string();
+    VarnelEngine::MessageManager log("", "savedump", "savedump", false, false);
+    fs::create_directories(folder / "profiles");
+    Dewdrop::ProfileManager profiles(nullptr, &log, userFolder);
+    VarnelEngine::FileManager files("Data", &log, userFolder);
+    GameFramework::HighScoresTable table(userFolder, &files, &log);
+    Dewdrop::Profile* profile = nullptr;
+    std::vector<Dewdrop::Profile*> touched;
+    for (const std::string& word : words) {
+        const std::size_t equals = word.find('=');
+        const std::string field = word.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+        bool ok = false;
+        if (equals == std::string::npos) {
+            ok = false;
+        } else if (field == "profile") {
+            profile = dynamic_cast<Dewdrop::Profile*>(
+                profiles.CreateProfile(VarnelEngine::Utf8ToUtf16(value)));
+            if (profile) {
+                profiles.SetCurrentProfile(profile);
+                touched.push_back(profile);
+                ok = true;
+            }
+        } else if (field == "score") {
+            const std::size_t colon = value.rfind(':');
+            std::uint32_t points = 0;
+            ok = colon != std::string::npos && ParseNumber(value.substr(colon + 1), points);
+            if (ok) {
+                table.AddEntry(points, VarnelEngine::Utf8ToUtf16(value.substr(0, colon)));
+            }
+        } else {
+            ok = profile && SetField(*profile, field, value);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "savedump: cannot apply \"%s\"\n", word.c_str());
+            return 2;
+        }
+    }
+    for (Dewdrop::Profile* p : touched) {
+        if (!p->Save()) {
+            std::fprintf(stderr, "savedump: cannot save %s\n", p->GetPath().c_str());
+            return 1;
+        }
+    }
+    if (!profiles.SaveList()) {
+        std::fprintf(stderr, "savedump: cannot save the profile list\n");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--write") {
+        return Write(fs::absolute(argv[2]), std::vector<std::string>(argv + 3, argv + argc));
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: savedump USER_FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: savedump USER_FOLDER\n"
+                     "       savedump --write USER_FOLDER [profile=NAME] [FIELD=VALUE]... "
+                     "[score=NAME:POINTS]...\n");
         return 2;
     }
     const fs::path folder = fs::absolute(argv[1]);
