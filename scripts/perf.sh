@@ -116,6 +116,40 @@ frame_figures() {  # label config [game args...]
   peak_kb="${b[2]}"
 }
 
+# Peak resident memory of the game while the bot plays on from level 1-1 through the level
+# end screens: read when the log announces the level after the last one counted, so the
+# figure covers whole levels. Growth shows as the peak after the first level against it.
+memory_after_levels() {  # levels
+  local levels="$1" user="$work/user_levels" log pid="" wrapper loads=0 first="" peak=""
+  mkdir -p "$user"
+  printf 'v_mode 1024x768x32\nv_max_fps 0\nv_vsync 0\n' >"$user/Legend of Dewdrop Hollow.ini"
+  log="$user/Legend of Dewdrop Hollow.html"
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$build/game/dewdrop" --windowed --seed 1 --frames 1000000 --user-folder "$user" \
+    --fixed-frame-time 0.05 --start-level 1-1 --autoplay >/dev/null 2>&1 &
+  wrapper=$!
+  local deadline=$((SECONDS + ${LEVELS_TIMEOUT:-3600}))
+  while kill -0 "$wrapper" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    [ -z "$pid" ] && pid="$(pgrep -n -f "^$build/game/dewdrop --windowed --seed 1 --frames 1000000 " || true)"
+    loads="$(grep -o 'Loading level' "$log" 2>/dev/null | wc -l || true)"
+    if [ -n "$pid" ] && [ "$loads" -ge 2 ]; then
+      [ -z "$first" ] && first="$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)"
+      if [ "$loads" -gt "$levels" ]; then
+        peak="$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)"
+        break
+      fi
+    fi
+    sleep 0.5
+  done
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wait "$wrapper" 2>/dev/null || true
+  if [ -n "$peak" ]; then
+    row "Peak memory after $levels levels" "$((peak / 1024)) MB" "resident, whole process; $((${first:-0} / 1024)) MB after the first level (bot, --fixed-frame-time 0.05)"
+  else
+    row "Peak memory after $levels levels" "n/a" "the bot did not reach level $((levels + 1)) ($loads levels loaded)"
+  fi
+}
+
 echo "perf: the game, frame limiter and vsync off" >&2
 # Every screen the game shows after start-up; the level figures need --autoplay to drive a
 # level (see the README's option list).
@@ -128,6 +162,8 @@ if grep -q -- '--start-level' <<<"$usage"; then
   row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
   # No fixed frame time here: deterministic runs switch the limiter off.
   frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --start-level 1-1 --autoplay
+  echo "perf: ten levels (--autoplay)" >&2
+  memory_after_levels 10
 else
   row "Level" "n/a" "this build cannot start a level from the command line (--start-level)"
 fi

@@ -106,12 +106,12 @@ void Model::ReplaceShaderDescriptor(const ShaderDescriptor& descriptor) {
 void Model::PoseBones(unsigned current, unsigned next, float blend) {
     const unsigned boneCount = skeleton->GetBoneCount();
     const std::size_t needed = std::size_t(GetFrameCount()) * boneCount * ModelFile::kBoneKeyFloats;
-    if (boneKeys.size() < needed) {
+    if (!boneKeys || boneKeys->size() < needed) {
         return;
     }
     for (unsigned b = 0; b < boneCount; ++b) {
-        const float* k0 = &boneKeys[(std::size_t(current) * boneCount + b) * 10];
-        const float* k1 = &boneKeys[(std::size_t(next) * boneCount + b) * 10];
+        const float* k0 = &(*boneKeys)[(std::size_t(current) * boneCount + b) * 10];
+        const float* k1 = &(*boneKeys)[(std::size_t(next) * boneCount + b) * 10];
         Bone& bone = (*skeleton)[b];
         bone.position = Vector3::Lerp({k0[0], k0[1], k0[2]}, {k1[0], k1[1], k1[2]}, blend);
         bone.rotation =
@@ -122,11 +122,11 @@ void Model::PoseBones(unsigned current, unsigned next, float blend) {
 
 void Model::AnimateFrames(unsigned current, unsigned next, float blend) {
     const unsigned vertexCount = vertexBuffer->GetVertexCount();
-    if (frameVertices.size() < std::size_t(GetFrameCount()) * vertexCount) {
+    if (!frameVertices || frameVertices->size() < std::size_t(GetFrameCount()) * vertexCount) {
         return;
     }
-    const FrameVertex* a = &frameVertices[std::size_t(current) * vertexCount];
-    const FrameVertex* b = &frameVertices[std::size_t(next) * vertexCount];
+    const FrameVertex* a = &(*frameVertices)[std::size_t(current) * vertexCount];
+    const FrameVertex* b = &(*frameVertices)[std::size_t(next) * vertexCount];
     vertexBuffer->Lock(0, vertexCount);
     for (unsigned i = 0; i < vertexCount; ++i) {
         vertexBuffer->SetPosition(i, Vector3::Lerp(a[i].position, b[i].position, blend));
@@ -139,13 +139,13 @@ void Model::AnimateFrames(unsigned current, unsigned next, float blend) {
 
 void Model::AnimateSkin() {
     const unsigned vertexCount = vertexBuffer->GetVertexCount();
-    if (skinVertices.size() < vertexCount) {
+    if (!skinVertices || skinVertices->size() < vertexCount) {
         return;
     }
     const unsigned boneCount = skeleton->GetBoneCount();
     vertexBuffer->Lock(0, vertexCount);
     for (unsigned i = 0; i < vertexCount; ++i) {
-        const SkinVertex& skin = skinVertices[i];
+        const SkinVertex& skin = (*skinVertices)[i];
         Vector3 position, normal;
         for (unsigned k = 0; k < skin.influenceCount && k < 4; ++k) {
             const SkinInfluence& influence = skin.influences[k];

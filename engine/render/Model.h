@@ -95,10 +95,12 @@ public:
     ShaderUser* secondShaderUser = nullptr;  // optional, owned like shaderUser
     std::unique_ptr<ShaderDescriptor> privateDescriptor;
     bool keepDescriptor = false;
-    std::vector<FrameVertex> frameVertices;  // frameCount × vertexCount
-    std::vector<SkinVertex> skinVertices;
+    // Frames, skin and bone keys never change once read: the models of one file and their
+    // copies share them (null when the model has none).
+    std::shared_ptr<const std::vector<FrameVertex>> frameVertices;  // frameCount × vertexCount
+    std::shared_ptr<const std::vector<SkinVertex>> skinVertices;
     std::unique_ptr<Skeleton> skeleton;
-    std::vector<float> boneKeys;  // 10 per bone per frame
+    std::shared_ptr<const std::vector<float>> boneKeys;  // 10 per bone per frame
     Camera* camera = nullptr;
     Matrix4 world;
     Matrix4 secondMatrix;

@@ -41,6 +41,7 @@ struct FrameVertex {
     Vector3 position;
     Vector3 normal;
     float u = 0, v = 0;
+    bool operator==(const FrameVertex&) const = default;
 };
 
 struct SkinInfluence {
@@ -48,11 +49,13 @@ struct SkinInfluence {
     float weight = 0;
     Vector3 position;  // relative to the bone
     Vector3 normal;    // relative to the bone
+    bool operator==(const SkinInfluence&) const = default;
 };
 
 struct SkinVertex {
     std::uint16_t influenceCount = 0;  // at most 4
     SkinInfluence influences[4];
+    bool operator==(const SkinVertex&) const = default;
 };
 
 // Everything a "VEMLF" file holds, checked: counts fit the bytes left, indices below the

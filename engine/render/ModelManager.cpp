@@ -5,6 +5,7 @@
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
+#include "engine/kernel/StringUtils.h"
 #include "engine/render/CameraManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderDescriptor.h"
@@ -109,15 +110,13 @@ Model* ModelManager::BuildFromFile(const std::string& name, Camera* camera,
     vb->Unlock();
 
     if (data.layout == ModelFile::Layout::kFrames) {
-        model->frameVertices = std::move(data.vertices);
         model->frameBoxes = data.boxes;
     } else if (data.layout == ModelFile::Layout::kSkinned) {
-        model->skinVertices = std::move(data.skinVertices);
         model->skeleton =
             std::make_unique<Skeleton>(services.log, static_cast<std::uint16_t>(data.bones.size()));
         model->skeleton->GetBones() = std::move(data.bones);
-        model->boneKeys = std::move(data.boneKeys);
     }
+    ShareAnimationData(*model, data);
     model->box = data.boxes.front();
 
     model->animation =
@@ -129,6 +128,40 @@ Model* ModelManager::BuildFromFile(const std::string& name, Camera* camera,
     model->primitiveCount = Model::PrimitivesFor(model->strip, indexCount);
     model->drawCount = 0;
     return model.release();
+}
+
+namespace {
+
+template <typename T>
+std::shared_ptr<const std::vector<T>> Share(std::weak_ptr<const std::vector<T>>& slot,
+                                            std::vector<T>& data) {
+    if (data.empty()) {
+        return nullptr;
+    }
+    if (auto kept = slot.lock(); kept && *kept == data) {
+        return kept;
+    }
+    auto made = std::make_shared<const std::vector<T>>(std::move(data));
+    slot = made;
+    return made;
+}
+
+}  // namespace
+
+void ModelManager::ShareAnimationData(Model& model, ModelFile& data) {
+    const bool frames = data.layout == ModelFile::Layout::kFrames;
+    const bool skinned = data.layout == ModelFile::Layout::kSkinned;
+    if (!frames && !skinned) {
+        return;
+    }
+    std::lock_guard lock(sharedDataMutex);
+    SharedData& shared = sharedData[ToLower(model.name)];
+    if (frames) {
+        model.frameVertices = Share(shared.frameVertices, data.vertices);
+    } else {
+        model.skinVertices = Share(shared.skinVertices, data.skinVertices);
+        model.boneKeys = Share(shared.boneKeys, data.boneKeys);
+    }
 }
 
 Model* ModelManager::Copy(const Model& source, Camera* camera, std::uint32_t extraFlags) {

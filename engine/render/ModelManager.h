@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,18 @@ private:
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     Model* BuildFromFile(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     ShaderUser* RegisterDefault() const;
+    // Hands the file's animation data to the model, shared with the live models of the same
+    // file when it is the same data.
+    void ShareAnimationData(Model& model, ModelFile& data);
+
+    // What the live models of each file share; files load on the loader thread too.
+    struct SharedData {
+        std::weak_ptr<const std::vector<FrameVertex>> frameVertices;
+        std::weak_ptr<const std::vector<SkinVertex>> skinVertices;
+        std::weak_ptr<const std::vector<float>> boneKeys;
+    };
+    std::map<std::string, SharedData> sharedData;
+    std::mutex sharedDataMutex;
 
     ModelServices services;
     ObjectManager<Model> models;

@@ -32,6 +32,9 @@ void Texture2D_GL::CreateSurface(const Image* source) {
 
 void Texture2D_GL::ReleaseSurface() {
     if (glName != 0) {
+        if (levels.empty()) {
+            ReadBack();
+        }
         glDeleteTextures(1, &glName);
         Forget(renderSystem, glName);
         glName = 0;
@@ -43,7 +46,7 @@ unsigned Texture2D_GL::Resolve(bool& hasMipMaps) {
     if (glName == 0) {
         Upload();
     }
-    hasMipMaps = glName != 0 && levels.size() > 1;
+    hasMipMaps = glName != 0 && uploadedLevels > 1;
     return glName;
 }
 
@@ -76,6 +79,34 @@ void Texture2D_GL::Upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    uploadedLevels = unsigned(levels.size());
+    uploadedAlpha = levels[0].GetDepth() == 32;
+    // GL holds the pixels now.
+    std::vector<Image>().swap(levels);
+}
+
+void Texture2D_GL::ReadBack() {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (unsigned v = 0; v < uploadedLevels; ++v) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, GLint(v), GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, GLint(v), GL_TEXTURE_HEIGHT, &height);
+        if (width <= 0 || height <= 0) {
+            break;
+        }
+        Image level(log);
+        level.Create(unsigned(width), unsigned(height), log, uploadedAlpha ? 32 : 24);
+        glGetTexImage(GL_TEXTURE_2D, GLint(v), uploadedAlpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                      level.GetPixels());
+        levels.push_back(std::move(level));
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
 }
 

@@ -6,8 +6,11 @@ namespace VarnelEngine {
 
 // The OpenGL texture. GL objects belong to the main thread's context, so a texture made on
 // the loader thread only builds its levels; the GL texture is created the first time the
-// render system binds it. Filter, anisotropy and addressing are applied by the render system
-// at each bind from the stage's cached values.
+// render system binds it. Once uploaded, the levels in memory are dropped: GL keeps its own
+// copy and the context is never lost, so keeping ours would only double the texture memory.
+// Releasing the surface reads the levels back first, so it can still be rebuilt without
+// files. Filter, anisotropy and addressing are applied by the render system at each bind from
+// the stage's cached values.
 class Texture2D_GL : public Texture2D {
 public:
     Texture2D_GL(RenderSystem* renderSystem, const std::string& name, const Image* image,
@@ -28,8 +31,12 @@ public:
 
 private:
     void Upload();
+    // Fills the levels from the GL texture (main thread, glName bound or not).
+    void ReadBack();
 
     unsigned glName = 0;
+    unsigned uploadedLevels = 0;
+    bool uploadedAlpha = false;
 };
 
 }  // namespace VarnelEngine

@@ -135,6 +135,8 @@ bool SoundBuffer_AL::WritePart(int part, const std::uint8_t* bytes, std::uint32_
         }
         alBufferData(data->name, Format(), Expand(bytes, count), ALsizei(count * Factor()),
                      sampleRate);
+        // OpenAL has its own copy; only a stream reuses the expanded part.
+        std::vector<std::uint8_t>().swap(expanded);
         if (source) {
             alSourcei(source, AL_BUFFER, ALint(data->name));
         }

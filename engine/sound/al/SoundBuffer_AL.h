@@ -38,6 +38,8 @@ public:
     // The AL buffer of static data, 0 for a stream.
     ALuint GetDataName() const;
     int GetMillibels() const { return millibels; }
+    // Sample bytes held in memory beside OpenAL's copy (a stream's expanded part).
+    std::size_t GetKeptBytes() const { return expanded.capacity(); }
 
 private:
     struct SampleData {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "ModelBytes.h"
 #include "ModelTestSupport.h"
@@ -115,6 +116,35 @@ TEST_F(ModelManagerTest, FrameModelDrawsTheBlendOfTwoFrames) {
     EXPECT_NEAR(m->vertexBuffer->GetPosition(0).x, 39, 1e-4);
 }
 
+TEST_F(ModelManagerTest, ModelsOfOneFileShareTheirAnimationDataButAnimateApart) {
+    const std::vector<std::vector<TestVertex>> frames = {Quad(0), Quad(10)};
+    w.WriteData("models\\wave.mdl", ModelBytes(0x2 | 0x8, {0, 1, 2}, frames, 1).Finish());
+    Model* a = Place(w.models.Load("models\\wave.mdl", nullptr, 0));
+    Model* b = Place(w.models.Load("MODELS\\Wave.mdl", nullptr, 0));
+    ASSERT_TRUE(a->frameVertices);
+    EXPECT_EQ(a->frameVertices, b->frameVertices);
+    a->animation->clock = 0.5f;
+    b->animation->clock = 0.0f;
+    w.models.Render();
+    EXPECT_NEAR(a->vertexBuffer->GetPosition(0).x, 4, 1e-4);
+    EXPECT_NEAR(b->vertexBuffer->GetPosition(0).x, -1, 1e-4);
+
+    // A file whose data changed gets its own.
+    const std::vector<std::vector<TestVertex>> moved = {Quad(100), Quad(110)};
+    w.WriteData("models\\wave.mdl", ModelBytes(0x2 | 0x8, {0, 1, 2}, moved, 1).Finish());
+    Model* c = Place(w.models.Load("models\\wave.mdl", nullptr, 0));
+    ASSERT_TRUE(c->frameVertices);
+    EXPECT_NE(c->frameVertices, a->frameVertices);
+    EXPECT_NEAR((*c->frameVertices)[0].position.x, 99, 1e-4);
+    EXPECT_NEAR((*a->frameVertices)[0].position.x, -1, 1e-4);
+
+    // Static models carry none.
+    w.WriteData("models\\quad.mdl", ModelBytes(0x1, {0, 1, 2, 3}, {Quad(2)}).Finish());
+    Model* plain = w.models.Load("models\\quad.mdl", nullptr, 0);
+    EXPECT_FALSE(plain->frameVertices);
+    EXPECT_FALSE(plain->skinVertices);
+}
+
 TEST_F(ModelManagerTest, SkinFollowsTheBones) {
     Bytes b = Bytes::Header("VEMLF", 201);
     b.U32(0x4 | 0x8).U32(1).F32(0);
@@ -129,6 +159,12 @@ TEST_F(ModelManagerTest, SkinFollowsTheBones) {
     w.WriteData("models\\skin.mdl", b.Finish());
     Model* m = Place(w.models.Load("models\\skin.mdl", nullptr, 0), 0);
     ASSERT_NE(m->skeleton, nullptr);
+    std::unique_ptr<Model> twin(w.models.LoadUnlisted("models\\skin.mdl", 0));
+    ASSERT_TRUE(m->skinVertices);
+    ASSERT_TRUE(m->boneKeys);
+    EXPECT_EQ(twin->skinVertices, m->skinVertices);
+    EXPECT_EQ(twin->boneKeys, m->boneKeys);
+    EXPECT_NE(twin->skeleton, m->skeleton);
     m->world = Matrix4();
     m->SetFlags(ModelFlags::kNoViewDepth);
     w.cameras.GetDefaultCamera()->position = {0, 0, 20};
@@ -251,7 +287,8 @@ TEST_F(ModelManagerTest, CopiesAreIndependentButShareTheShader) {
     EXPECT_EQ(copy->camera, other);
     EXPECT_NE(copy->vertexBuffer.get(), source->vertexBuffer.get());
     EXPECT_TRUE(copy->vertexBuffer->HasColors());
-    EXPECT_EQ(copy->frameVertices.size(), source->frameVertices.size());
+    ASSERT_TRUE(copy->frameVertices);
+    EXPECT_EQ(copy->frameVertices, source->frameVertices);  // shared, not copied
     EXPECT_EQ(copy->animation->GetRange(3), std::make_pair(1, 2));
     EXPECT_FLOAT_EQ(copy->animation->clock, 0.5f);
     EXPECT_FLOAT_EQ(copy->depthBias, 2);

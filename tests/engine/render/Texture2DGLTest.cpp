@@ -1,8 +1,10 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/config/Config.h"
 #include "engine/kernel/Error.h"
@@ -128,10 +130,15 @@ TEST_F(Texture2DGLTest, RowsUploadBottomUpAndTheGLObjectWaitsForTheFirstBind) {
     ExpectColor(PixelAt(shot, {3.5f, -2.5f, -10}), 0, 255, 0, "texel (1, 0)");
     ExpectColor(PixelAt(shot, {2.5f, -1.5f, -10}), 0, 0, 255, "texel (0, 1)");
     ExpectColor(PixelAt(shot, {3.5f, -1.5f, -10}), 255, 255, 255, "texel (1, 1)");
+    // GL holds the only copy once uploaded.
+    EXPECT_TRUE(texture->GetLevels().empty());
+    EXPECT_EQ(texture->GetVideoBytes(), 12u);
 
-    // Released and rebuilt from the kept levels.
+    // Released: the levels come back from GL, and the texture is rebuilt from them.
     texture->ReleaseSurface();
     EXPECT_EQ(glTexture->GetGLName(), 0u);
+    ASSERT_EQ(texture->GetLevels().size(), 1u);
+    EXPECT_TRUE(std::equal(texels, texels + 12, texture->GetLevels()[0].GetPixels()));
     Begin();
     DrawTextured(texture, kFilterNearest, 2, -3, 4, -1);
     shot = End();
@@ -187,6 +194,41 @@ TEST_F(Texture2DGLTest, FiltersHoldForEachTextureObjectAndForANameUsedAgain) {
     glBindTexture(GL_TEXTURE_2D, 0);
     rs->ForgetTexture(glSecond->GetGLName());
     ExpectColor(PixelAt(draw(second.get(), kFilterNearest), probe), 255, 0, 0, "forgotten name");
+}
+
+TEST_F(Texture2DGLTest, ReleasedMipChainWithAlphaComesBackWholeAndDrawsAgain) {
+    config->SetValue("r_show_mip_maps", "1");
+    Image picture;
+    picture.Create(64, 32, nullptr, 32);
+    picture.Fill(1, 1, 1, 0.5f);
+    std::unique_ptr<Texture2D> texture(Texture2D::Create(rs.get(), "alpha", &picture, true));
+    const std::vector<Image> built = texture->GetLevels();
+    ASSERT_EQ(built.size(), 7u);  // 64 x 32 down to 1 x 1
+
+    Begin();
+    DrawTextured(texture.get(), kFilterTrilinear, -1, -1, -0.5f, -0.5f);
+    End();
+    EXPECT_TRUE(texture->GetLevels().empty());
+
+    texture->ReleaseSurface();
+    const std::vector<Image>& back = texture->GetLevels();
+    ASSERT_EQ(back.size(), built.size());
+    for (std::size_t v = 0; v < back.size(); ++v) {
+        ASSERT_EQ(back[v].GetWidth(), built[v].GetWidth()) << "level " << v;
+        ASSERT_EQ(back[v].GetHeight(), built[v].GetHeight()) << "level " << v;
+        ASSERT_EQ(back[v].GetDepth(), 32u) << "level " << v;
+        const std::size_t bytes = std::size_t(back[v].GetWidth()) * back[v].GetHeight() * 4;
+        EXPECT_TRUE(
+            std::equal(built[v].GetPixels(), built[v].GetPixels() + bytes, back[v].GetPixels()))
+            << "level " << v;
+    }
+
+    // The rebuilt texture still shows its red level 1 when minified.
+    Begin();
+    DrawTextured(texture.get(), kFilterTrilinear, -1, -1, -0.5f, -0.5f);
+    ScreenPixels shot = End();
+    EXPECT_GT(PixelAt(shot, {-0.75f, -0.75f, -10})[0], 100);
+    EXPECT_LT(PixelAt(shot, {-0.75f, -0.75f, -10})[1], 20);
 }
 
 }  // namespace

@@ -170,6 +170,8 @@ TEST_F(LoopbackSound, MonoSoundsPlayUnpannedAtFullLevel) {
         std::vector<std::int16_t> out = Render(8000);
         EXPECT_NEAR(out[2 * 5000], c.expected, 3) << c.bits;
         EXPECT_NEAR(out[2 * 5000 + 1], c.expected, 3) << c.bits;
+        // The two-channel copy made for OpenAL is not kept.
+        EXPECT_EQ(Device(sound)->GetKeptBytes(), 0u) << c.bits;
         manager.DestroySound(sound);
     }
 }
@@ -256,6 +258,8 @@ TEST_F(LoopbackSound, MonoStreamEndsAfterItsData) {
     Sound* voice = manager.CreateSound("voice.pcm");
     ASSERT_TRUE(voice->GetBuffer()->IsStreamed());
     voice->Play();
+    // A stream keeps one expanded part at most.
+    EXPECT_LE(Device(voice)->GetKeptBytes(), 2 * SoundBuffer::PartSize);
     Render(int(size / 2) - 5000);
     EXPECT_EQ(voice->GetState(), SoundState::Playing);
     Render(20000);
