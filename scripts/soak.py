@@ -205,6 +205,17 @@ def soak_one_process(game, args, out, env):
                             f"to level {played}")
         if b["threads"] > a["threads"] or b["fds"] > a["fds"]:
             failures.append("threads or open files grew")
+    # Later stages bring bigger scenery, so the peak also rises with the content; the same
+    # level one round of the game earlier tells a leak from that.
+    total = STAGES * LEVELS_PER_STAGE
+    if played > total and played - total in marks and played in marks:
+        a, b = marks[played - total], marks[played]
+        growth = 100.0 * (b["hwm"] - a["hwm"]) / max(a["hwm"], 1)
+        print(f"soak: peak memory from level {played - total} to level {played} (the same "
+              f"levels one round later): {mib(a['hwm'])} -> {mib(b['hwm'])} MiB, "
+              f"{growth:+.1f} %; RSS {mib(a['rss'])} -> {mib(b['rss'])} MiB")
+        if abs(growth) >= args.growth:
+            failures.append(f"peak memory changed {growth:+.1f} % over one round of the game")
     for f in failures:
         print("soak: FAILED " + f)
     if not failures:
