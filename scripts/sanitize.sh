@@ -25,7 +25,9 @@ cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBU
   -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DDEWDROP_SANITIZE=ON -DDEWDROP_BENCH=OFF "${launcher[@]}" \
   >/dev/null
 targets=()
-[ "$what" != level ] && targets+=(test_engine test_framework test_game test_tools test_audio)
+# The content audit and the level check read the real content through the game's readers.
+[ "$what" != level ] && targets+=(test_engine test_framework test_game test_tools test_audio \
+  content content-audit dewdrop-sim dewdrop-level-check)
 # The game brings its content generator and data folder along.
 [ "$what" != tests ] && targets+=(dewdrop)
 cmake --build "$build_dir" -j"$jobs" --target "${targets[@]}"
