@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
+#include "framework/ProfileBase.h"
 #include "game/GUIControl.h"
 #include "game/screens/GUIContinueGameLogicWindow.h"
 #include "game/screens/GUIGameCompleteWindow.h"
@@ -18,6 +20,7 @@
 #include "game/screens/GUIIntroductionWindow.h"
 #include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUIMainMenuWindow.h"
+#include "game/screens/GUIRelaxWindow.h"
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
 #include "game/screens/GUIWelcomeWindow.h"
@@ -47,6 +50,33 @@ std::optional<AutoPlayDriver::MenuAction> ClickOn(const void* screen, const GUIC
     action.y = r.y + r.height / 2;
     action.dwell = dwell;
     return action;
+}
+
+// On the stage map: once the game has been completed, the profile stays on its last level;
+// the bot then picks the first level on the map (as a player replaying would) before
+// starting. Otherwise it starts the level the map shows.
+std::optional<AutoPlayDriver::MenuAction> StartGameAction(const GUIStartGameLogicWindow& s) {
+    const GameFramework::ProfileBase* profile = s.GetProfile();
+    const StageMap& map = s.GetMap();
+    const bool onLastLevel = profile && profile->bestCompleted &&
+                             profile->currentStage == profile->bestStage &&
+                             profile->currentLevel == profile->bestLevel;
+    const int first = map.IndexOf(0, 0);
+    if (onLastLevel && map.AreMarksClickable() && map.GetChosen() != first &&
+        first < int(s.GetMarks().size())) {
+        if (map.IsRevealing()) {
+            return std::nullopt;  // the marks take clicks once the path is lit
+        }
+        const GUIMapElement& mark = *s.GetMarks()[first];
+        const VarnelEngine::GUIButton* button = mark.GetButton();
+        if (!mark.IsEnabled() || !button || !button->IsEffectivelyVisible()) {
+            return std::nullopt;
+        }
+        const VarnelEngine::GUIRect r = button->GetClickArea();
+        return AutoPlayDriver::MenuAction{
+            &s, r.x + r.width / 2, r.y + r.height / 2, {}, AutoPlayDriver::kMenuDwell};
+    }
+    return ClickOn(&s, s.GetStartButton());
 }
 
 template <typename Screen>
@@ -100,6 +130,7 @@ void AutoPlayDriver::Click() {
 
 void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow, float dt) {
     GameLogic* logic = levelWindow ? levelWindow->GetLevel() : nullptr;
+    ReportLevelEnd(logic);
     if (!logic || !levelWindow->IsShown() || !levelWindow->IsActive() ||
         logic->GetState() != GameLogic::Playing || !levelWindow->IsViewSettled() || !gui ||
         !gui->GetDefaultCursor()) {
@@ -145,6 +176,31 @@ void AutoPlayDriver::Type(const std::string& text) {
     window->HandleEvent(event);
 }
 
+void AutoPlayDriver::ReportLevelEnd(const GameLogic* logic) {
+    if (!logic) {
+        return;
+    }
+    const bool won = logic->GetState() == GameLogic::Complete;
+    if (!won && logic->GetState() != GameLogic::Failed) {
+        reported = nullptr;  // a level in play; the next one may reuse the address
+        return;
+    }
+    if (logic == reported) {
+        return;
+    }
+    reported = logic;
+    if (won) {
+        ++levelsWon;
+    } else {
+        ++levelsLost;
+    }
+    // One line per level on the standard output, for scripts that run the bot for long.
+    std::printf("autoplay: level %u-%u %s (%d won, %d lost, %d clicks)\n",
+                logic->GetLevel().stage + 1, logic->GetLevel().level + 1, won ? "won" : "lost",
+                levelsWon, levelsLost, clicks);
+    std::fflush(stdout);
+}
+
 bool AutoPlayDriver::CursorAt(float x, float y) const {
     const VarnelEngine::GUIPoint at = gui->GetDefaultCursor()->position;
     return std::abs(at.x - x) <= kTolerance && std::abs(at.y - y) <= kTolerance;
@@ -172,7 +228,7 @@ std::optional<AutoPlayDriver::MenuAction> AutoPlayDriver::ChooseMenuAction(
         } else if (const auto* s = ReadyScreen<GUIContinueGameLogicWindow>(base)) {
             action = ClickOn(s, s->GetContinueButton());
         } else if (const auto* s = ReadyScreen<GUIStartGameLogicWindow>(base)) {
-            action = ClickOn(s, s->GetStartButton());
+            action = StartGameAction(*s);
         } else if (const auto* s = ReadyScreen<GUILevelCompleteWindow>(base)) {
             // Left to count the bar and the bonus before moving on.
             action = ClickOn(s, s->GetButton(), kLevelCompleteDwell);
@@ -182,6 +238,9 @@ std::optional<AutoPlayDriver::MenuAction> AutoPlayDriver::ChooseMenuAction(
             action = ClickOn(s, s->GetButton());
         } else if (const auto* s = ReadyScreen<GUIGameCompleteWindow>(base)) {
             action = ClickOn(s, s->GetButton());
+        } else if (const auto* s = ReadyScreen<GUIRelaxWindow>(base)) {
+            // Declined: the bot keeps playing with the energy limit.
+            action = ClickOn(s, s->GetNoButton());
         } else if (const auto* s = dynamic_cast<const GUIUpgradeWindow*>(base)) {
             // A click anywhere closes the stage reward once it is up.
             if (s->IsShown() && s->IsUp() && !s->IsClosing() &&
@@ -198,6 +257,7 @@ std::optional<AutoPlayDriver::MenuAction> AutoPlayDriver::ChooseMenuAction(
 
 void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow,
                                  const std::vector<GUIScreenWindowBase*>& screens, float dt) {
+    ReportLevelEnd(levelWindow ? levelWindow->GetLevel() : nullptr);
     const bool levelInFront = levelWindow && levelWindow->IsShown() && levelWindow->IsActive();
     if (levelInFront || !gui || !gui->GetDefaultCursor()) {
         menuPending.reset();

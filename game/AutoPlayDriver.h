@@ -52,6 +52,8 @@ public:
     void Type(const std::string& text);
 
     int GetClicks() const { return clicks; }
+    int GetLevelsWon() const { return levelsWon; }
+    int GetLevelsLost() const { return levelsLost; }
     const AutoPlayer& GetPlayer() const { return player; }
 
     // What the driver does on a screen between levels.
@@ -76,6 +78,8 @@ public:
 private:
     void MenuStep(const std::vector<GameFramework::GUIScreenWindowBase*>& screens, float dt);
     bool CursorAt(float x, float y) const;
+    // Prints a line once a level has been won or lost.
+    void ReportLevelEnd(const GameLogic* logic);
 
     VarnelEngine::Window* window;
     VarnelEngine::GUIManager* gui;
@@ -83,6 +87,9 @@ private:
     std::optional<PlayerInput> pending;
     int waited = 0;
     int clicks = 0;
+    const GameLogic* reported = nullptr;
+    int levelsWon = 0;
+    int levelsLost = 0;
 
     std::optional<MenuAction> menuPending;
     const void* lookedAt = nullptr;

@@ -42,7 +42,13 @@ ParticleSystem* ButterflyEffects::MakeEffect(int effect) {
     }
     const ParticleSystem* source =
         gameData && gameData->IsLoaded() ? gameData->sceneParticles[effect] : nullptr;
-    return source ? particles->Copy(*source) : particles->Load(kEffectNames[effect], nullptr);
+    if (!source) {
+        if (!templates[effect]) {
+            templates[effect].reset(particles->Load(kEffectNames[effect], nullptr));
+        }
+        source = templates[effect].get();
+    }
+    return particles->Copy(*source);
 }
 
 void ButterflyEffects::SetEmitting(Companions& c, int effect, bool on) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 namespace VarnelEngine {
 class Model;
@@ -58,6 +59,9 @@ private:
     VarnelEngine::ParticleSystemManager* particles;
     const GameData* gameData;
     std::map<const Item*, Companions> companions;
+    // Read from the files when the game data holds no templates; every effect is a copy the
+    // particle manager owns, so removing it frees it.
+    std::array<std::unique_ptr<VarnelEngine::ParticleSystem>, 3> templates;
 };
 
 }  // namespace Dewdrop

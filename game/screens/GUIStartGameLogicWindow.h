@@ -35,6 +35,7 @@ public:
     const std::vector<std::unique_ptr<GUIMapElement>>& GetMarks() const { return marks; }
     GUIControl* GetBackButton() const { return backButton; }
     GUIControl* GetStartButton() const { return startButton; }
+    const GameFramework::ProfileBase* GetProfile() const { return Profile(); }
 
 private:
     GameFramework::ProfileBase* Profile() const;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 
+#include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/ModelTestSupport.h"
 #include "tests/tools/ByteReader.h"
 #include "tools/contentlib/ContentRegistry.h"
@@ -308,7 +310,9 @@ TEST_F(WorldContent, TheEngineLoadsEveryWorldFileWithoutFallingBack) {
             EXPECT_FLOAT_EQ(m->box.localMin.x, written.boxes[0].min.x) << name;
             ++models;
         } else if (ext == "psf") {
-            EXPECT_NE(w.particles.Load(name, nullptr), nullptr) << name;
+            // A template read from the file belongs to the caller.
+            std::unique_ptr<VarnelEngine::ParticleSystem> p(w.particles.Load(name, nullptr));
+            EXPECT_NE(p, nullptr) << name;
             ++systems;
         }
     }

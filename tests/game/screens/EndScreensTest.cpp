@@ -6,6 +6,7 @@
 #include "engine/config/Controls.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/kernel/Error.h"
+#include "game/AutoPlayDriver.h"
 #include "game/GUIControl.h"
 #include "game/LevelManager.h"
 #include "game/ProfileManager.h"
@@ -251,6 +252,49 @@ TEST_F(EndScreensTest, AfterALevelOnlyTheButtonsAct) {
         Click(startGame->GetBackButton());
         EXPECT_EQ(RunUntilResult(*startGame, 1), WindowResult::ToMainMenu);
         Release(startGame->GetBackButton());
+        startGame->Hide();
+        Frames(100, [this] { startGame->Update(); });
+    }
+}
+
+// The bot keeps playing after the last level: it picks the first level on the map, as a
+// player replaying would, and otherwise starts the level the map shows.
+TEST_F(EndScreensTest, TheBotReplaysFromTheFirstLevelOnceTheGameIsComplete) {
+    MakeStartGame();
+    const auto centre = [](const VarnelEngine::GUIWindow* w) {
+        const VarnelEngine::GUIRect r = w->GetClickArea();
+        return std::pair{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    const auto target = [this](const std::optional<AutoPlayDriver::MenuAction>& a) {
+        return a ? std::pair{a->x, a->y} : std::pair{-1.0f, -1.0f};
+    };
+    const auto start = centre(startGame->GetStartButton()->GetMainWindow());
+    const auto firstMark = centre(startGame->GetMarks()[0]->GetButton());
+    struct Case {
+        bool completed;
+        unsigned stage, level;  // the current position; the best is the last level, (1, 1)
+        bool picksFirst;
+    } cases[] = {{true, 1, 1, true}, {false, 1, 1, false}, {true, 0, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.completed << " " << c.stage << "-" << c.level);
+        profile->bestStage = 1;
+        profile->bestLevel = 1;
+        profile->bestCompleted = c.completed;
+        profile->currentStage = c.stage;
+        profile->currentLevel = c.level;
+        startGame->Show(2);
+        Frames(150, [this] { startGame->Update(); });
+        const std::vector<GameFramework::GUIScreenWindowBase*> screens{startGame.get()};
+        EXPECT_EQ(target(AutoPlayDriver::ChooseMenuAction(screens)),
+                  c.picksFirst ? firstMark : start);
+        if (c.picksFirst) {
+            GUIMapElement& mark = *startGame->GetMarks()[0];
+            MouseFrame(mark, true);
+            MouseFrame(mark, false);
+            EXPECT_EQ(profile->currentStage, 0u);
+            EXPECT_EQ(profile->currentLevel, 0u);
+            EXPECT_EQ(target(AutoPlayDriver::ChooseMenuAction(screens)), start);
+        }
         startGame->Hide();
         Frames(100, [this] { startGame->Update(); });
     }
