@@ -66,6 +66,14 @@ void ParticleSystemManager::Remove(ParticleSystem* system) {
     delete system;
 }
 
+void ParticleSystemManager::Release(ParticleSystem* system) {
+    if (systems.Contains(system)) {
+        Remove(system);
+    } else {
+        delete system;
+    }
+}
+
 void ParticleSystemManager::HideWhenFinished(ParticleSystem* system) {
     if (systems.Contains(system) &&
         std::find(hideList.begin(), hideList.end(), system) == hideList.end()) {

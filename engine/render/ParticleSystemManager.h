@@ -29,6 +29,9 @@ public:
     ParticleSystem* Copy(const ParticleSystem& source);
     // Off the list and the hide list, then destroyed; systems not held are ignored.
     void Remove(ParticleSystem* system);
+    // Frees a system the caller holds, whether a running copy on the list or a template from
+    // Load (which Remove would ignore).
+    void Release(ParticleSystem* system);
     // The system's model is deactivated once it no longer emits and has no live particles.
     void HideWhenFinished(ParticleSystem* system);
     void Update();

@@ -31,22 +31,10 @@ GUIGameCursor::GUIGameCursor(MessageManager* log, Window* window, Config* config
     }
 }
 
-namespace {
-// Load hands out templates the caller owns; copies belong to the manager's list.
-void ReleaseEffect(VarnelEngine::ParticleSystemManager& particles,
-                   VarnelEngine::ParticleSystem* system) {
-    if (particles.GetSystems().Contains(system)) {
-        particles.Remove(system);
-    } else {
-        delete system;
-    }
-}
-}  // namespace
-
 GUIGameCursor::~GUIGameCursor() {
     if (particles) {
-        ReleaseEffect(*particles, trail);
-        ReleaseEffect(*particles, click);
+        particles->Release(trail);
+        particles->Release(click);
     }
 }
 

@@ -62,16 +62,6 @@ Color WithAlpha(Color colour, float alpha) {
     return colour;
 }
 
-// Load hands out templates the caller owns; copies belong to the manager's list.
-void ReleaseEffect(VarnelEngine::ParticleSystemManager& particles,
-                   VarnelEngine::ParticleSystem* system) {
-    if (particles.GetSystems().Contains(system)) {
-        particles.Remove(system);
-    } else {
-        delete system;
-    }
-}
-
 }  // namespace
 
 GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, const GameData* gameData)
@@ -82,10 +72,10 @@ GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, const GameData* gameData)
 GUIGameLogicWindow::~GUIGameLogicWindow() {
     DestroyLevelView();
     if (ParticleSystemManager* particles = engine ? engine->particleSystemManager : nullptr) {
-        ReleaseEffect(*particles, barEffect);
+        particles->Release(barEffect);
         barEffect = nullptr;
         for (auto& effect : manaEffects) {
-            ReleaseEffect(*particles, effect->particles);
+            particles->Release(effect->particles);
             effect->particles = nullptr;
         }
     }

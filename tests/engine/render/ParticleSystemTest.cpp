@@ -208,6 +208,18 @@ TEST_F(ParticleSystemTest, PausedOrHiddenSystemsStandStill) {
     EXPECT_EQ(w.particles.GetSystems().GetCount(), held - 1);
 }
 
+TEST_F(ParticleSystemTest, ReleaseFreesTemplatesAndRunningCopiesAlike) {
+    // A template from Load is not on the list (Remove ignores it); Release frees both kinds,
+    // which the sanitized run checks for leaks.
+    ParticleSystem* loaded = w.particles.Load("particles\\missing.psf", nullptr);
+    ParticleSystem* running = w.particles.Copy(*loaded);
+    const unsigned held = w.particles.GetSystems().GetCount();
+    w.particles.Release(loaded);
+    EXPECT_EQ(w.particles.GetSystems().GetCount(), held);
+    w.particles.Release(running);
+    EXPECT_EQ(w.particles.GetSystems().GetCount(), held - 1);
+}
+
 TEST_F(ParticleSystemTest, EmptyPoolDropsEverything) {
     ParticleFields fields = Still();
     fields.maxParticles = 0;
