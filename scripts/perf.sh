@@ -150,6 +150,101 @@ memory_after_levels() {  # levels
   fi
 }
 
+# ---------------------------------------------------------------- the same frames, plain GL
+# The level run's own GL calls, recorded with apitrace and replayed by glretrace: a plain GL
+# program drawing exactly what the game's frames draw, with none of the engine's or the game's
+# work. Like frame_figures, two replays (the recording cut after frame FRAMES / 6 and after
+# frame FRAMES) so that start-up cancels out and the same frames are compared.
+replay_run() {  # trace → "wall_s cpu_s main_thread_cpu_s frames"
+  local trace="$1" tick main=0 pid="" glretrace
+  tick="$(getconf CLK_TCK)"
+  glretrace="$(command -v glretrace)"
+  /usr/bin/time -f '%e %U %S' -o "$work/replay_time" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$glretrace" --benchmark "$trace" \
+    >"$work/replay_out" 2>&1 &
+  local wrapper=$!
+  while kill -0 "$wrapper" 2>/dev/null; do
+    [ -z "$pid" ] && pid="$(pgrep -n -f "^$glretrace --benchmark $trace" || true)"
+    if [ -n "$pid" ] && [ -r "/proc/$pid/task/$pid/stat" ]; then
+      main="$(awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat" 2>/dev/null || echo "$main")"
+    fi
+    sleep 0.05
+  done
+  wait "$wrapper" || true
+  local rendered wall user_s sys_s
+  rendered="$(grep -o 'Rendered [0-9]* frames' "$work/replay_out" | grep -o '[0-9]*' || echo 0)"
+  read -r wall user_s sys_s < <(tail -n 1 "$work/replay_time")
+  echo "$wall $(calc "$user_s + $sys_s") $(calc "$main / $tick") $rendered"
+}
+
+# Needs the level row of frame_figures before it for the ratios.
+replay_figures() {
+  local label="Same frames, plain GL replay"
+  local tool
+  for tool in apitrace glretrace; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "perf: $tool is missing (scripts/setup.sh installs it)" >&2
+      row "$label" "n/a" "$tool is missing (scripts/setup.sh installs it)"
+      return
+    fi
+  done
+  # The level run of frame_figures, recorded.
+  local user="$work/user_trace" short=$((frames / 6))
+  mkdir -p "$user"
+  printf 'v_mode 1024x768x32\nv_max_fps 0\nv_vsync 0\n' >"$user/Legend of Dewdrop Hollow.ini"
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
+    apitrace trace --api gl -o "$work/level.trace" \
+    "$build/game/dewdrop" --windowed --seed 1 --frames "$frames" --user-folder "$user" \
+    --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay >/dev/null 2>&1 || true
+  # Cut after a presented frame: after the last one the game tears its context down.
+  local swaps cut n
+  swaps="$(apitrace dump --call-nos=yes "$work/level.trace" 2>/dev/null |
+    awk '/ glXSwapBuffers\(/ { print $1 }')"
+  for n in "$short" "$frames"; do
+    cut="$(sed -n "${n}p" <<<"$swaps")"
+    if [ -z "$cut" ] || ! apitrace trim --calls="0-$cut" -o "$work/level_$n.trace" \
+      "$work/level.trace" >/dev/null 2>&1; then
+      row "$label" "n/a" "the game's GL calls could not be recorded"
+      return
+    fi
+  done
+  rm -f "$work/level.trace"
+  local a b
+  a=($(replay_run "$work/level_$short.trace"))
+  b=($(replay_run "$work/level_$frames.trace"))
+  local during="load $(load)" count wall cpu main
+  count=$((b[3] - a[3]))
+  wall="$(calc "${b[0]} - ${a[0]}")"
+  cpu="$(calc "${b[1]} - ${a[1]}")"
+  main="$(calc "${b[2]} - ${a[2]}")"
+  if [ "${a[3]}" = 0 ] || [ "$count" -le 0 ] || [ "$(calc "$wall <= 0")" = 1 ]; then
+    row "$label" "n/a" "glretrace did not replay the recorded frames"
+    return
+  fi
+  row "$label: frames per second" "$(printf '%.1f' "$(calc "$count / $wall")")" \
+    "glretrace --benchmark, the level row's $count frames after start-up, $during"
+  row "$label: process CPU per frame" "$(printf '%.2f ms' "$(calc "1000 * $cpu / $count")")" \
+    "all threads, rasteriser and X server included"
+  row "$label: main thread CPU per frame" "$(printf '%.2f ms' "$(calc "1000 * $main / $count")")" \
+    "mostly glretrace decoding the recorded calls, then Mesa's vertex work"
+  row "$label: CPU per frame outside the main thread" \
+    "$(printf '%.2f ms' "$(calc "1000 * ($cpu - $main) / $count")")" \
+    "rasteriser threads and X server: the drawing itself"
+  # The level row's process CPU per frame, as frame_figures printed it.
+  local game
+  game="$(printf '%s\n' "${rows[@]}" | awk -F' [|] ' '
+    $1 == "| Level 1-1 (--autoplay), unlimited: process CPU per frame" { print $2 + 0 }')"
+  [ -n "$game" ] || return
+  row "Engine overhead (game ÷ plain, CPU per frame)" \
+    "$(printf '%.2f x' "$(calc "$game / (1000 * $cpu / $count)")")" \
+    "level row ÷ the replay, whole process; low, as the replay decodes its calls too; target 1.25 x"
+  # A plain program cannot draw these frames for less than their rasterisation and the copy
+  # to the window, so the game against that part of the replay bounds the overhead from above.
+  row "Engine overhead, upper bound (game ÷ the replay's drawing)" \
+    "$(printf '%.2f x' "$(calc "$game / (1000 * ($cpu - $main) / $count)")")" \
+    "level row ÷ the replay's CPU outside its main thread"
+}
+
 echo "perf: the game, frame limiter and vsync off" >&2
 # Every screen the game shows after start-up; the level figures need --autoplay to drive a
 # level (see the README's option list).
@@ -160,6 +255,8 @@ usage="$("$build/game/dewdrop" --no-such-option 2>&1 || true)"
 if grep -q -- '--start-level' <<<"$usage"; then
   frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
   row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
+  echo "perf: the same level frames replayed by plain GL (apitrace)" >&2
+  replay_figures
   # No fixed frame time here: deterministic runs switch the limiter off.
   frame_figures "Level 1-1, 60 Hz limiter" 'v_max_fps 60\n' --start-level 1-1 --autoplay
   echo "perf: ten levels (--autoplay)" >&2

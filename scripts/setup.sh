@@ -13,7 +13,7 @@ packages=(
   libopenal-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
   libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3 time procps
+  xvfb xauth python3 time procps apitrace
 )
 
 missing=()
