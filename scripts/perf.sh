@@ -330,10 +330,12 @@ for s in 0 4; do
 done
 row "Fonts and texts of one language" "$(bench_value "$work/loading.csv" BM_StartUpFontsAndTexts/iterations:5/real_time real_time) ms" "engine start included"
 
-# Under Xvfb; a display taken by someone else at the same moment gets a second try.
+# Under Xvfb; a display taken by someone else at the same moment gets a second try. The screen
+# is larger than the 1024 x 768 window, as for the game: a window as large as the screen gets
+# the next smaller mode.
 xvfb_bench() {  # target output-file
   for attempt in 1 2 3; do
-    xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/$1" --benchmark_format=csv >"$2" 2>/dev/null || true
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/$1" --benchmark_format=csv >"$2" 2>/dev/null || true
     grep -q ',"*[0-9.]*"*$' "$2" && ! grep -q ',true,' "$2" && return
   done
 }
@@ -342,6 +344,7 @@ echo "perf: plain OpenGL scene" >&2
 xvfb_bench bench_render_scene "$work/scene.csv"
 row "Plain GL level scene: frames per second" "$(bench_value "$work/scene.csv" BM_LevelScene/min_time:3.000 fps)" "bench_render_scene under Xvfb"
 row "Plain GL level scene: CPU per frame" "$(bench_value "$work/scene.csv" BM_LevelScene/min_time:3.000 cpu_ms_per_frame) ms" "main thread"
+row "Plain GL level scene: process CPU per frame" "$(bench_value "$work/scene.csv" BM_LevelScene/min_time:3.000 process_cpu_ms_per_frame) ms" "all threads: a level frame's draws, triangles, textures and window-sized layers, load $(load)"
 xvfb_bench bench_model_render "$work/models.csv"
 row "Engine level scene: frames per second" "$(bench_value "$work/models.csv" BM_ModelScene/min_time:3.000 fps)" "bench_model_render: model manager, particles"
 row "Engine level scene: CPU per frame" "$(bench_value "$work/models.csv" BM_ModelScene/min_time:3.000 cpu_ms_per_frame) ms" "main thread"
