@@ -4,6 +4,10 @@
 #include <exception>
 #include <system_error>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Window.h"
@@ -24,6 +28,19 @@ GUILoadingWindowBase::GUILoadingWindowBase(VarnelEngine::Engine* engine) : engin
 }
 
 GUILoadingWindowBase::~GUILoadingWindowBase() = default;
+
+namespace {
+// A load follows the release of the level before last and leaves many temporaries behind.
+// glibc keeps freed pages inside its heaps unless they lie at the very top, so without a trim
+// each new level's allocations landed beside the holes of the last and the resident size grew
+// level after level until every stage had been seen. Trimming hands the free pages back to
+// the system; it costs a few milliseconds, once per load.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
 
 void GUILoadingWindowBase::Hide() {
     GUIScreenWindowBase::Hide();
@@ -74,6 +91,7 @@ void GUILoadingWindowBase::RunLoading(DataKeeper* keeper) {
         }
         // The direct load: nothing to wait for afterwards.
         keeper->Start();
+        ReturnFreedMemory();
         loadDone.store(true, std::memory_order_release);
         return;
     }
@@ -86,6 +104,7 @@ void GUILoadingWindowBase::RunLoading(DataKeeper* keeper) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     worker.join();
+    ReturnFreedMemory();
     if (failure) {
         std::rethrow_exception(failure);
     }

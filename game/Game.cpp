@@ -307,6 +307,12 @@ GUIUpgradeWindowBase* Game::CreateUpgradeWindow() {
     auto* upgrade = new GUIUpgradeWindow(MenuRoot(), engine, menuWindowManager);
     // The reward's time stands still while the guide talks about it.
     upgrade->isCharacterSpeaking = [this] { return character && !character->FinishedSpeaking(); };
+    // Leaving the reward sends the guide away with its line, before the next screen comes.
+    upgrade->onLeave = [this] {
+        if (character) {
+            character->Dismiss();
+        }
+    };
     return upgrade;
 }
 GUIIntroductionWindowBase* Game::CreateIntroductionWindow() {

@@ -90,9 +90,9 @@ void AddTable(ContentTree& tree, const std::vector<Element>& table) {
     }
 }
 
-Image PanelPicture(uint32_t size, bool leafy) {
+Image PanelPicture(uint32_t size, bool leafy, float surfaceAlpha) {
     Image img(size, size, 4);
-    Painter::PaintSmooth(img, [leafy](float u, float v) {
+    Painter::PaintSmooth(img, [leafy, surfaceAlpha](float u, float v) {
         const float outer = Painter::RoundedRect(u, v, 0.5f, 0.5f, 0.485f, 0.485f, 0.09f);
         const float inner = Painter::RoundedRect(u, v, 0.5f, 0.5f, 0.41f, 0.41f, 0.04f);
         // Carved bark rim with grain along the edges.
@@ -103,7 +103,7 @@ Image PanelPicture(uint32_t size, bool leafy) {
         bark = bark.Lerp(Colour::Hex(0x2E1F15), 0.6f * groove);
         // Translucent dark teal writing surface with a soft glow at the top.
         Colour teal = Palette::NightTeal.Lerp(Colour::Hex(0x1D4A50), v * 0.6f);
-        teal.a = 0.84f;
+        teal.a = surfaceAlpha;
         const float rim = Painter::Fill(inner, 0.006f);
         Colour c = bark.Lerp(teal, rim);
         const float lip = Painter::Fill(std::abs(inner) - 0.004f, 0.004f);

@@ -55,7 +55,8 @@ Mesh NineSlice(const Rect& r, float border, float textureBorder = 0.125f, float 
 ModelData GrowIn(const Mesh& rest, const Rect& r, int frames, float fps);
 
 // Shared pictures (RGBA).
-Image PanelPicture(uint32_t size, bool leafy);
+// surfaceAlpha: opacity of the writing surface inside the rim.
+Image PanelPicture(uint32_t size, bool leafy, float surfaceAlpha = 0.84f);
 Image PillSheet(uint32_t cellW, uint32_t cellH);  // 2 x 2: normal, hover, pushed, disabled
 // Text drawn with a DejaVu face into a picture that fits it (height in texels).
 Image TextPicture(const std::string& fontFolder, const std::string& utf8, uint32_t height,

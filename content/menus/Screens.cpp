@@ -157,8 +157,9 @@ const std::vector<Element> gameLogic = {
     {"models\\game_logic\\energy", B, {480, 74, 772, 96}, T + "bar_energy.tga"},
     {"models\\game_logic\\energy_text_area", A, {480, 74, 772, 96}},
     // Level complete: frame shares its bottom with the big window so the button uses
-    // big slot 0; stage pictures above the stage bar, bonus text at (278, 154).
-    {"models\\level_complete\\frame", N, {150, 24, 650, 450}, T + "panel.tga", 20, 1, 1, 26},
+    // big slot 0; stage pictures above the stage bar, bonus text at (278, 154). It opens
+    // over the level, whose bars sit under its lower right corner: its surface is solid.
+    {"models\\level_complete\\frame", N, {150, 24, 650, 450}, T + "panel_solid.tga", 20, 1, 1, 26},
     {"models\\level_complete\\upgrade", A, {250, 250, 550, 430}},
     {"models\\level_complete\\mana_background",
      N,
@@ -467,6 +468,7 @@ CONTENT_GENERATOR(menus_layouts) {
     }
 
     tree.Add(T + "panel.tga", ImageWriter::Tga(PanelPicture(256, true)));
+    tree.Add(T + "panel_solid.tga", ImageWriter::Tga(PanelPicture(256, true, 1.0f)));
     tree.Add(T + "plate.tga", ImageWriter::Tga(PlatePicture()));
     tree.Add(T + "button.tga", ImageWriter::Tga(PillSheet(256, 64)));
     tree.Add(T + "edit.tga", ImageWriter::Tga(EditPicture()));

@@ -27,9 +27,10 @@ GUIFont::GUIFont(MessageManager* log, FileManager* fileManager, ModelManager* mo
     vertices.reserve(4 * kMaxQuads);
     if (modelManager) {
         using namespace ModelFlags;
+        // The default material until LoadPages: no texture is read yet.
         model = modelManager->CreateEmpty(
             kTriangleList | kVertexColors | kFarFirst | kNoViewDepth | kVertexUsage, kModelVertices,
-            kModelIndices, material.get(), camera);
+            kModelIndices, nullptr, camera);
         model->name = "font_model";
         model->ClearFlags(kLighting | kDepthTest);
         const auto& pattern = GetIndexPattern();
@@ -55,6 +56,19 @@ GUIFont::GUIFont(MessageManager* log, FileManager* fileManager, ModelManager* mo
 GUIFont::~GUIFont() {
     if (model && modelManager) {
         modelManager->Remove(model);
+    }
+}
+
+void GUIFont::LoadPages() const {
+    if (pagesLoaded) {
+        return;
+    }
+    pagesLoaded = true;
+    if (parent) {
+        parent->LoadPages();
+    }
+    if (model && material) {
+        model->ReplaceShaderDescriptor(*material);
     }
 }
 
@@ -191,6 +205,7 @@ void GUIFont::DrawText(float penX, float penY, float angle, const Color& colour,
         spaceWidth = parent->spaceWidth;
         spacing = parent->spacing;
     }
+    LoadPages();
     float s = size;
     Walk(text, angle, s,
          [&](char16_t ch, const GUIGlyph* g, float px, float py, float c, float sn) {

@@ -31,6 +31,8 @@ struct GUIFontVertex {
 
 // A bitmap font: glyph rectangles in a texture, laid out along a rotated baseline into a
 // batch of quads. A copy shares its base font's configuration and is drawn at its own depth.
+// The texture pages are loaded when the font first draws: a language's fonts are many large
+// pictures of which a session shows only a few, and measuring needs only the glyph records.
 class GUIFont {
 public:
     static constexpr unsigned kMaxQuads = 1024;
@@ -40,7 +42,8 @@ public:
     static constexpr unsigned kModelIndices = 6144;
 
     // With a model manager the font draws through a dynamic "font_model" of the GUI camera;
-    // without one it only lays out and measures.
+    // without one it only lays out and measures. The model starts without the material's
+    // textures (see LoadPages).
     GUIFont(MessageManager* log, FileManager* fileManager, ModelManager* modelManager,
             Camera* camera, const ShaderDescriptor* material, const GUIFont* parent = nullptr);
     virtual ~GUIFont();
@@ -54,8 +57,15 @@ public:
     // the glyphs read before the damage.
     void Read(FileBinary& file, const std::string& fileName);
 
+    // Loads the pages first when they are not loaded yet.
     void DrawText(float penX, float penY, float angle, const Color& colour,
                   const std::u16string& text);
+    // Gives the model its material, which loads the texture pages (the base font's first for a
+    // copy, so that the base keeps them while copies come and go). Missing or damaged pages are
+    // reported here and drawn as the texture manager's default. Once per font; a font without
+    // model or material has nothing to load.
+    void LoadPages() const;
+    bool ArePagesLoaded() const { return pagesLoaded; }
     // Extent of the quads DrawText would write; a negative size means the font's own.
     std::pair<float, float> MeasureText(const std::u16string& text, float angle,
                                         float size = -1) const;
@@ -107,6 +117,8 @@ private:
     float maxAdvance = 0;
     bool monospace = false;
     float depth = -9;
+    // The pages are a cache behind the model: loading them changes nothing a caller sees.
+    mutable bool pagesLoaded = false;
     unsigned quadCount = 0;
     std::vector<GUIFontVertex> vertices;
 };

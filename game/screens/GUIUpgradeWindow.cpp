@@ -31,6 +31,7 @@ void GUIUpgradeWindow::Open(int value) {
     GUIUpgradeWindowBase::Open(value);
     waiting = true;
     closing = false;
+    left = false;
     time = 0;
     hintAlpha = 0;
 }
@@ -40,6 +41,17 @@ void GUIUpgradeWindow::Hide() {
     waiting = false;
     if (up && !closing) {
         Finish();
+    }
+    Leave();
+}
+
+void GUIUpgradeWindow::Leave() {
+    if (left) {
+        return;
+    }
+    left = true;
+    if (onLeave) {
+        onLeave();
     }
 }
 
@@ -86,6 +98,8 @@ void GUIUpgradeWindow::Update() {
             closing = true;
             closeTime = 0;
             hintAtClose = hintAlpha;
+            // The guide's line fades with the hint instead of running on over the next screen.
+            Leave();
         }
     } else {
         closeTime += dt;

@@ -32,6 +32,9 @@ public:
 
     // Whether the guide character is speaking; the time stands still meanwhile.
     std::function<bool()> isCharacterSpeaking;
+    // Once per opening, when the player leaves (or the window is hidden): the guide must stop
+    // talking and go, so that no line of this place stays over the next screen.
+    std::function<void()> onLeave;
 
     float GetTime() const { return time; }
     float GetHintAlpha() const { return hintAlpha; }
@@ -41,6 +44,7 @@ public:
 
 private:
     void Finish();
+    void Leave();
 
     VarnelEngine::Engine* engine;
     GUIMenuWindowManager* manager;
@@ -48,6 +52,7 @@ private:
     bool waiting = false;
     bool up = false;
     bool closing = false;
+    bool left = true;  // nothing to leave before the first opening
     float time = 0;
     float closeTime = 0;
     float hintAlpha = 0;

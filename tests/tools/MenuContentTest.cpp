@@ -252,6 +252,69 @@ TEST_F(MenuContent, VineFramesLeaveOutOnlyTheClearMiddleOfTheirPicture) {
     }
 }
 
+TEST_F(MenuContent, TheLevelCompleteWindowHidesTheLevelsBarsUnderIt) {
+    // The window opens over the level: wherever it covers the bars' panels its picture must
+    // be solid, or the bars show through its corner.
+    VarnelEngine::MessageManager log("", "", "test", false, false);
+    const std::string frameName = "ui\\menus\\models\\level_complete\\frame.mlf";
+    const auto frame = Model(frameName);
+    const auto d = Descriptor(Srf(frameName));
+    ASSERT_GE(d.stageCount, 1u);
+    const std::string texture = d.stages[0].colourTexture;
+    const auto* bytes = Find(texture);
+    ASSERT_NE(bytes, nullptr) << texture;
+    VarnelEngine::Image picture(&log);
+    ASSERT_TRUE(picture.LoadFromMemory(bytes->data(), bytes->size(), texture, &log));
+    ASSERT_EQ(picture.GetDepth(), 32u);
+    const unsigned w = picture.GetWidth(), h = picture.GetHeight();
+    ASSERT_FALSE(frame.indices.empty());
+    const size_t first = frame.vertices.size() - frame.vertexCount;  // the resting frame
+    // The frame's alpha at a GUI point, or -1 where none of its triangles lies.
+    const auto alphaAt = [&](float x, float y) {
+        for (size_t t = 0; t + 2 < frame.indices.size(); t += 3) {
+            const auto& a = frame.vertices[first + frame.indices[t]];
+            const auto& b = frame.vertices[first + frame.indices[t + 1]];
+            const auto& c = frame.vertices[first + frame.indices[t + 2]];
+            const auto &pa = a.position, &pb = b.position, &pc = c.position;
+            const float det = (pb.y - pc.y) * (pa.x - pc.x) + (pc.x - pb.x) * (pa.y - pc.y);
+            if (det == 0) {
+                continue;
+            }
+            const float l1 = ((pb.y - pc.y) * (x - pc.x) + (pc.x - pb.x) * (y - pc.y)) / det;
+            const float l2 = ((pc.y - pa.y) * (x - pc.x) + (pa.x - pc.x) * (y - pc.y)) / det;
+            const float l3 = 1 - l1 - l2;
+            if (l1 < 0 || l2 < 0 || l3 < 0) {
+                continue;
+            }
+            const float u = l1 * a.u + l2 * b.u + l3 * c.u, v = l1 * a.v + l2 * b.v + l3 * c.v;
+            const unsigned px = std::min(unsigned(u * float(w)), w - 1);
+            const unsigned py = std::min(unsigned(v * float(h)), h - 1);
+            return int(picture.PixelAt(px, py)[3]);
+        }
+        return -1;
+    };
+    // Points well inside the frame's outline (its rounded outer corners stay clear).
+    const auto& box = frame.boxes.back();
+    const float margin = 12;
+    for (const char* bar : {"mana_background", "energy_background"}) {
+        const auto panel = Model(std::string("ui\\menus\\models\\game_logic\\") + bar + ".mlf");
+        const auto& r = panel.boxes.back();
+        for (float y = r.localMin.y; y <= r.localMax.y; y += 2) {
+            for (float x = r.localMin.x; x <= r.localMax.x; x += 2) {
+                if (x < box.localMin.x + margin || x > box.localMax.x - margin ||
+                    y < box.localMin.y + margin || y > box.localMax.y - margin) {
+                    continue;
+                }
+                EXPECT_EQ(alphaAt(x, y), 255)
+                    << bar << " shows through at (" << x << ", " << y << ")";
+                if (HasFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MenuContent, LevelCamerasKeepTheTurnedBoardBetweenThePanelsAndTheGuidesBubble) {
     // The free band of the level frame: above the bars and the guide's biggest bubble,
     // below the panels along the top.

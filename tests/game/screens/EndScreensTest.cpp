@@ -7,6 +7,7 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/kernel/Error.h"
 #include "game/AutoPlayDriver.h"
+#include "game/Character.h"
 #include "game/GUIControl.h"
 #include "game/LevelManager.h"
 #include "game/ProfileManager.h"
@@ -362,6 +363,69 @@ TEST_F(EndScreensTest, TheUpgradeWindowClosesOnAClickAfterOneSecond) {
     }
     // Only after a level does the place come back over the level screen.
     EXPECT_EQ(background.shows, 1);
+}
+
+TEST_F(EndScreensTest, LeavingTheUpgradeAsTheGuideBeginsSendsItAwayWithItsLine) {
+    auto guide = std::make_unique<Character>(engine.get(), nullptr, nullptr);
+    upgrade = std::make_unique<GUIUpgradeWindow>(root, engine.get(), manager.get());
+    int leaves = 0;
+    upgrade->isCharacterSpeaking = [&] { return !guide->FinishedSpeaking(); };
+    upgrade->onLeave = [&] {
+        ++leaves;
+        guide->Dismiss();
+    };
+    upgrade->Hide();  // never opened: the guide is left alone
+    EXPECT_EQ(leaves, 0);
+
+    auto step = [&](bool click) {
+        Frame([&] {
+            engine->controls->SetKeyState("MOUSE1", click);
+            guide->Update();
+            upgrade->Update();
+            engine->controls->EndFrame();
+            engine->controls->SetKeyState("MOUSE1", false);
+        });
+    };
+    guide->StageFinished(0);
+    upgrade->Open(7);
+    int frames = 0;
+    for (; guide->FinishedSpeaking() && frames < 500; ++frames) {
+        step(false);
+    }
+    ASSERT_FALSE(guide->FinishedSpeaking());
+    EXPECT_EQ(guide->GetLineKey(), "CHARACTER_UPGRADE_0");
+    EXPECT_FALSE(guide->IsLinePrinted());
+    step(true);  // the player leaves while the line is still being typed
+    EXPECT_TRUE(upgrade->IsClosing());
+    EXPECT_EQ(leaves, 1);
+    EXPECT_TRUE(guide->IsLeaving());
+    WindowResult result = WindowResult::None;
+    for (int i = 0; i < 60 && result == WindowResult::None; ++i) {
+        step(false);
+        result = upgrade->GetResult();
+    }
+    EXPECT_EQ(result, WindowResult::ToStageComplete);
+    upgrade->Hide();
+    EXPECT_EQ(leaves, 1);
+    // The line is gone within half a second of the click, the guide soon after.
+    for (int i = 0; i < 25; ++i) {
+        step(false);
+    }
+    EXPECT_TRUE(guide->FinishedSpeaking());
+    for (int i = 0; i < 150 && guide->IsShown(); ++i) {
+        step(false);
+    }
+    EXPECT_FALSE(guide->IsShown());
+
+    // Hidden while up (the program leaves the place some other way): the guide goes too.
+    guide->StageFinished(0);
+    upgrade->Open(7);
+    step(false);
+    ASSERT_TRUE(upgrade->IsUp());
+    upgrade->Hide();
+    EXPECT_EQ(leaves, 2);
+    EXPECT_TRUE(guide->IsLeaving());
+    guide.reset();
 }
 
 }  // namespace
