@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -81,6 +82,22 @@ Mesh MakeCell(RenderSystem& rs) {
     return m;
 }
 
+// Quad i of a quad buffer: an axis-aligned rectangle with the whole texture.
+void WriteQuad(Mesh& m, unsigned i, float x, float y, float w, float h, uint32_t argb) {
+    const Vector3 c[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (unsigned k = 0; k < 4; ++k) {
+        m.vb->SetPosition(i * 4 + k, c[k]);
+        m.vb->SetNormal(i * 4 + k, {0, 0, 1});
+        m.vb->SetTexCoord(i * 4 + k, uv[k][0], uv[k][1]);
+        m.vb->SetColorArgb(i * 4 + k, argb);
+    }
+    const unsigned q[6] = {0, 1, 2, 0, 2, 3};
+    for (unsigned k = 0; k < 6; ++k) {
+        m.ib->SetIndex(i * 6 + k, i * 4 + q[k]);
+    }
+}
+
 // Quads in one buffer: butterflies' wings, particle sprites or glyphs.
 Mesh MakeQuads(RenderSystem& rs, unsigned count, float spread, float size) {
     Mesh m;
@@ -89,18 +106,7 @@ Mesh MakeQuads(RenderSystem& rs, unsigned count, float spread, float size) {
     for (unsigned i = 0; i < count; ++i) {
         float x = std::fmod(i * 7.31f, spread) - spread / 2;
         float y = std::fmod(i * 3.17f, spread * 0.75f) - spread * 0.375f;
-        Vector3 c[4] = {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
-        float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (unsigned k = 0; k < 4; ++k) {
-            m.vb->SetPosition(i * 4 + k, c[k]);
-            m.vb->SetNormal(i * 4 + k, {0, 0, 1});
-            m.vb->SetTexCoord(i * 4 + k, uv[k][0], uv[k][1]);
-            m.vb->SetColorArgb(i * 4 + k, 0x80FFD070u);
-        }
-        unsigned q[6] = {0, 1, 2, 0, 2, 3};
-        for (unsigned k = 0; k < 6; ++k) {
-            m.ib->SetIndex(i * 6 + k, i * 4 + q[k]);
-        }
+        WriteQuad(m, i, x, y, size, size, 0x80FFD070u);
     }
     m.triangles = count * 2;
     return m;
@@ -147,19 +153,7 @@ Mesh MakeRects(RenderSystem& rs, const std::vector<Rect>& rects) {
     m.ib.reset(rs.CreateIndexBuffer(0, count * 6));
     for (unsigned i = 0; i < count; ++i) {
         const Rect& r = rects[i];
-        Vector3 c[4] = {
-            {r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x + r.w, r.y + r.h, 0}, {r.x, r.y + r.h, 0}};
-        float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (unsigned k = 0; k < 4; ++k) {
-            m.vb->SetPosition(i * 4 + k, c[k]);
-            m.vb->SetNormal(i * 4 + k, {0, 0, 1});
-            m.vb->SetTexCoord(i * 4 + k, uv[k][0], uv[k][1]);
-            m.vb->SetColorArgb(i * 4 + k, 0xFFFFFFFFu);
-        }
-        unsigned q[6] = {0, 1, 2, 0, 2, 3};
-        for (unsigned k = 0; k < 6; ++k) {
-            m.ib->SetIndex(i * 6 + k, i * 4 + q[k]);
-        }
+        WriteQuad(m, i, r.x, r.y, r.w, r.h, 0xFFFFFFFFu);
     }
     m.triangles = count * 2;
     return m;
