@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/files/FileBinary.h"
 #include "engine/kernel/Error.h"
@@ -23,6 +25,18 @@
 using namespace ContentTools;
 
 namespace {
+
+// Barycentric weights of point (x, y) in the triangle (ax, ay), (bx, by), (cx, cy): the first
+// two, or nothing for a degenerate triangle.
+std::optional<std::pair<float, float>> Barycentric(float ax, float ay, float bx, float by, float cx,
+                                                   float cy, float x, float y) {
+    const float d = (by - cy) * (ax - cx) + (cx - bx) * (ay - cy);
+    if (d == 0) {
+        return std::nullopt;
+    }
+    return std::pair{((by - cy) * (x - cx) + (cx - bx) * (y - cy)) / d,
+                     ((cy - ay) * (x - cx) + (ax - cx) * (y - cy)) / d};
+}
 
 const char* const kLanguages[] = {"en", "ru", "ge", "fr", "it", "sp"};
 
@@ -225,12 +239,11 @@ TEST_F(MenuContent, VineFramesLeaveOutOnlyTheClearMiddleOfTheirPicture) {
                 const auto& a = model.vertices[first + model.indices[t]];
                 const auto& b = model.vertices[first + model.indices[t + 1]];
                 const auto& c = model.vertices[first + model.indices[t + 2]];
-                const float d = (b.v - c.v) * (a.u - c.u) + (c.u - b.u) * (a.v - c.v);
-                if (d == 0) {
+                const auto l = Barycentric(a.u, a.v, b.u, b.v, c.u, c.v, u, v);
+                if (!l) {
                     continue;
                 }
-                const float l1 = ((b.v - c.v) * (u - c.u) + (c.u - b.u) * (v - c.v)) / d;
-                const float l2 = ((c.v - a.v) * (u - c.u) + (a.u - c.u) * (v - c.v)) / d;
+                const auto [l1, l2] = *l;
                 const float eps = 1e-4f;
                 if (l1 >= -eps && l2 >= -eps && l1 + l2 <= 1 + eps) {
                     return true;
@@ -276,12 +289,11 @@ TEST_F(MenuContent, TheLevelCompleteWindowHidesTheLevelsBarsUnderIt) {
             const auto& b = frame.vertices[first + frame.indices[t + 1]];
             const auto& c = frame.vertices[first + frame.indices[t + 2]];
             const auto &pa = a.position, &pb = b.position, &pc = c.position;
-            const float det = (pb.y - pc.y) * (pa.x - pc.x) + (pc.x - pb.x) * (pa.y - pc.y);
-            if (det == 0) {
+            const auto l = Barycentric(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y, x, y);
+            if (!l) {
                 continue;
             }
-            const float l1 = ((pb.y - pc.y) * (x - pc.x) + (pc.x - pb.x) * (y - pc.y)) / det;
-            const float l2 = ((pc.y - pa.y) * (x - pc.x) + (pa.x - pc.x) * (y - pc.y)) / det;
+            const auto [l1, l2] = *l;
             const float l3 = 1 - l1 - l2;
             if (l1 < 0 || l2 < 0 || l3 < 0) {
                 continue;
