@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/AnimationControl.h"
-#include "engine/render/Quaternion.h"
-#include "engine/render/Vector3.h"
 
 namespace VarnelEngine {
 class Camera;

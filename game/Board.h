@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/BoundingBox.h"
-#include "engine/render/Vector3.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Vector3.h"
 #include "game/BoardFile.h"
 #include "game/Bonus.h"
 #include "game/Cell.h"

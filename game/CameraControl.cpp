@@ -11,9 +11,9 @@
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Matrix4.h"
-#include "engine/render/Quaternion.h"
 
 namespace Dewdrop {
 

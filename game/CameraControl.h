@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/BoundingBox.h"
-#include "engine/render/Vector3.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Vector3.h"
 #include "framework/GameCamera.h"
 
 namespace VarnelEngine {

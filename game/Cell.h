@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "game/BoardFile.h"
 
 namespace Dewdrop {

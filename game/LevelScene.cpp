@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/Matrix4.h"
+#include "engine/math/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderDescriptor.h"

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "engine/math/Matrix4.h"
 #include "engine/render/AnimationControl.h"
-#include "engine/render/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "game/Item.h"

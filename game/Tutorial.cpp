@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/render/Matrix4.h"
+#include "engine/math/Matrix4.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderDescriptor.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/render/Frustum.h"
-#include "engine/render/Matrix4.h"
-#include "engine/render/Quaternion.h"
-#include "engine/render/Vector3.h"
+#include "engine/math/Frustum.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Matrix4.h"
 #include "engine/render/AnimationControl.h"
-#include "engine/render/BoundingBox.h"
 #include "engine/render/IndexBuffer.h"
-#include "engine/render/Matrix4.h"
 #include "engine/render/ModelFile.h"
 #include "engine/render/Skeleton.h"
 #include "engine/render/VertexBuffer.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/BoundingBox.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Skeleton.h"
-#include "engine/render/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/BoundingBox.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Color.h"
-#include "engine/render/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Matrix4.h"
 #include "engine/render/Color.h"
-#include "engine/render/Matrix4.h"
 #include "engine/render/VideoSettings.h"
 
 namespace VarnelEngine {

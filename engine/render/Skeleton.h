@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/BoundingBox.h"
-#include "engine/render/Matrix4.h"
-#include "engine/render/Quaternion.h"
-#include "engine/render/Vector3.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace VarnelEngine {
 

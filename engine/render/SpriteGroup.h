@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/render/Color.h"
-#include "engine/render/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/render/Color.h"
-#include "engine/render/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "engine/sound/SoundState.h"
 
 namespace VarnelEngine {

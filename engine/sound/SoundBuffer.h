@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Vector3.h"
+#include "engine/math/Vector3.h"
 #include "engine/sound/SoundState.h"
 
 namespace VarnelEngine {

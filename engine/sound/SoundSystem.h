@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/render/Vector3.h"
-#include "engine/render/Vector4.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 
 namespace VarnelEngine {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/render/Matrix4.h"
-#include "engine/render/Plane.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Plane.h"
 
 namespace VarnelEngine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace VarnelEngine {
 

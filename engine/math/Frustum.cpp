@@ -1,4 +1,4 @@
-#include "engine/render/Frustum.h"
+#include "engine/math/Frustum.h"
 
 namespace VarnelEngine {
 

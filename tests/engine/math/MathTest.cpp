@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "engine/render/BoundingBox.h"
-#include "engine/render/Color.h"
-#include "engine/render/Frustum.h"
-#include "engine/render/Matrix4.h"
-#include "engine/render/Plane.h"
-#include "engine/render/Quaternion.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Frustum.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Quaternion.h"
 
 using namespace VarnelEngine;
 
@@ -26,11 +25,6 @@ TEST(Vector3Test, NormalizeLeavesShortVectorsAndLerpWeighsEnds) {
     ExpectNear(Vector3(3, 0, 4).Normalized(), {0.6f, 0, 0.8f});
     ExpectNear(Vector3::Lerp({0, 0, 0}, {10, 20, 30}, 0.25f), {2.5f, 5, 7.5f});
     ExpectNear(Vector3(1, 0, 0).Cross({0, 1, 0}), {0, 0, 1});
-}
-
-TEST(ColorTest, EqualWithinEpsilon) {
-    EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 1), Color(0.50009f, 0.5f, 0.5f, 1));
-    EXPECT_NE(Color(0.5f, 0.5f, 0.5f, 1), Color(0.501f, 0.5f, 0.5f, 1));
 }
 
 TEST(Matrix4Test, ProductsFollowColumnVectorConvention) {

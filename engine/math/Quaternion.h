@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Matrix4.h"
-#include "engine/render/Vector3.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/render/Matrix4.h"
-#include "engine/render/Vector3.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vector3.h"
 
 namespace VarnelEngine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Quaternion.h"
+#include "engine/math/Quaternion.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/render/BoundingBox.h"
+#include "engine/math/BoundingBox.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Plane.h"
+#include "engine/math/Plane.h"
 
 #include <cmath>
 

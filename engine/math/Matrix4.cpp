@@ -1,4 +1,4 @@
-#include "engine/render/Matrix4.h"
+#include "engine/math/Matrix4.h"
 
 #include <cmath>
 
