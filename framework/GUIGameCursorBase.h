@@ -1,8 +1,7 @@
 #pragma once
 
 #include <map>
-
-struct SDL_Cursor;
+#include <memory>
 
 namespace VarnelEngine {
 class Config;
@@ -11,6 +10,7 @@ class FileManager;
 class GUICursor;
 class GUIManager;
 class MessageManager;
+class SystemCursor;
 class Window;
 }  // namespace VarnelEngine
 
@@ -41,10 +41,10 @@ public:
 
 private:
     struct CursorEntry {
-        SDL_Cursor* system = nullptr;
+        std::unique_ptr<VarnelEngine::SystemCursor> system;
         VarnelEngine::GUICursor* gui = nullptr;
     };
-    SDL_Cursor* LoadSystemCursor();
+    std::unique_ptr<VarnelEngine::SystemCursor> LoadSystemCursor();
     void ShowSystemCursor(bool visible);
 
     VarnelEngine::MessageManager* log;

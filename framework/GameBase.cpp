@@ -1,8 +1,8 @@
 #include "framework/GameBase.h"
 
-#include <SDL.h>
-
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
@@ -373,10 +373,6 @@ bool GameBase::IsWindowActive() const {
 
 void GameBase::ProcessDebugCommands() {}
 
-void GameBase::HandleEvent(const SDL_Event& event) {
-    window->HandleEvent(event);
-}
-
 void GameBase::StartMenuMusic() {
     StopAllMusic(1.0f);
     PlayMusic(0, 0.5f, 0);
@@ -441,7 +437,7 @@ void GameBase::Frame() {
                 PauseAllMusic(true, 0.0f, false);
                 paused = true;
             }
-            SDL_Delay(100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return;
         }
     } else if (paused) {

@@ -10,8 +10,6 @@
 #include "framework/RegistryStore.h"
 #include "framework/WindowResult.h"
 
-union SDL_Event;
-
 namespace VarnelEngine {
 class Engine;
 class MessageManager;
@@ -180,8 +178,6 @@ public:
     virtual void HandleGameCompleteWindowResult();
     virtual void HandleGameOverWindowResult();
 
-    // One window message, dispatched by the loader's loop.
-    virtual void HandleEvent(const SDL_Event& event);
     // The window has the input focus, or losing it does not matter.
     virtual bool IsWindowActive() const;
 

@@ -1,10 +1,7 @@
 #include "framework/GameLoaderBase.h"
 
-#include <SDL.h>
-
 #include <exception>
 
-#include "engine/config/Controls_SDL.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageBox.h"
@@ -46,7 +43,7 @@ void GameLoaderBase::StartInputHooks() {
         return;
     }
     VarnelEngine::Engine* engine = game->GetEngine();
-    auto* controls = dynamic_cast<const VarnelEngine::Controls_SDL*>(engine->controls);
+    VarnelEngine::Controls* controls = engine->controls;
     if (options.recordFile) {
         recorder = std::make_unique<InputRecorder>(*options.recordFile, engine->window, controls,
                                                    engine->messageManager,

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/config/DeviceEvent.h"
 #include "framework/InputScript.h"
 
 namespace VarnelEngine {
-class Controls_SDL;
+class Controls;
 class MessageManager;
 class Window;
 }  // namespace VarnelEngine
@@ -18,14 +17,14 @@ class Window;
 namespace GameFramework {
 
 // Feeds the events of an input script into the real input path: cursor moves warp the
-// system cursor, everything else is pushed into SDL's event queue, so the window, the
-// controls and the GUI see them exactly as a player's input.
+// system cursor, everything else is queued behind the system's own events, so the window,
+// the controls and the GUI see them exactly as a player's input.
 class InputReplayer {
 public:
-    // controls may be null: key names are then taken as SDL's scancode names.
+    // Without controls nothing is delivered; without a window the cursor stays put and
+    // the focus cannot move.
     InputReplayer(std::vector<InputEvent> events, VarnelEngine::Window* window,
-                  const VarnelEngine::Controls_SDL* controls, VarnelEngine::MessageManager* log);
-    ~InputReplayer();
+                  VarnelEngine::Controls* controls, VarnelEngine::MessageManager* log);
 
     InputReplayer(const InputReplayer&) = delete;
     InputReplayer& operator=(const InputReplayer&) = delete;
@@ -33,7 +32,7 @@ public:
     // rest of the file still plays).
     static std::unique_ptr<InputReplayer> Load(const std::string& path,
                                                VarnelEngine::Window* window,
-                                               const VarnelEngine::Controls_SDL* controls,
+                                               VarnelEngine::Controls* controls,
                                                VarnelEngine::MessageManager* log);
 
     // Delivers every event due before the given frame that has not been delivered yet; true
@@ -42,24 +41,18 @@ public:
     bool IsFinished() const { return next >= events.size(); }
     const std::vector<InputEvent>& GetEvents() const { return events; }
 
-    // SDL_SCANCODE_UNKNOWN for a name neither the controls nor SDL know.
-    SDL_Scancode ScancodeOf(const std::string& key) const;
+    // The controls' code of a script's key name; 0 for a name they do not know.
+    int KeyCodeOf(const std::string& key) const;
 
 private:
     void Send(const InputEvent& event);
-    void Push(SDL_Event& event);
-    // Moves the input focus away from the game's window or back, as another application
-    // taking it would; the focus events then come from the system. False when the video
-    // driver cannot move the focus.
-    bool MoveFocus(bool toGame);
+    void Post(const VarnelEngine::DeviceEvent& event);
 
     std::vector<InputEvent> events;
     VarnelEngine::Window* window;
-    const VarnelEngine::Controls_SDL* controls;
+    VarnelEngine::Controls* controls;
     VarnelEngine::MessageManager* log;
     std::size_t next = 0;
-    Uint16 modifiers = 0;              // the modifier keys the script holds down
-    SDL_Window* focusTaker = nullptr;  // a tiny window of our own that takes the focus
 };
 
 }  // namespace GameFramework

@@ -25,8 +25,8 @@ struct InputEvent {
     Kind kind = Move;
     float x = 0.0f, y = 0.0f;  // Move: the GUI's 800 x 600 screen, origin bottom left
     int value = 0;             // button 1..8 ("MOUSE1" left, "MOUSE2" right), wheel notches
-    std::string key;           // KeyDown/KeyUp: the controls' key name, or "#" + SDL scancode
-    std::string text;          // Text: UTF-8
+    std::string key;   // KeyDown/KeyUp: the controls' key name, or "#" + the controls' key code
+    std::string text;  // Text: UTF-8
 
     friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };

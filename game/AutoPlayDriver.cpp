@@ -1,10 +1,9 @@
 #include "game/AutoPlayDriver.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdio>
 
+#include "engine/config/Controls.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
@@ -87,12 +86,12 @@ const Screen* ReadyScreen(GUIScreenWindowBase* base) {
 
 }  // namespace
 
-AutoPlayDriver::AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::GUIManager* gui,
-                               AutoPlayer::Strategy strategy)
-    : window(window), gui(gui), player(strategy) {}
+AutoPlayDriver::AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::Controls* controls,
+                               VarnelEngine::GUIManager* gui, AutoPlayer::Strategy strategy)
+    : window(window), controls(controls), gui(gui), player(strategy) {}
 
 bool AutoPlayDriver::MoveCursorTo(float guiX, float guiY) {
-    if (!window || !window->GetHandle() || !gui) {
+    if (!window || !controls || !gui) {
         return false;
     }
     const float guiWidth = gui->GetCamera() ? gui->GetCamera()->width : 800.0f;
@@ -102,28 +101,18 @@ bool AutoPlayDriver::MoveCursorTo(float guiX, float guiY) {
     // The inverse of the GUI cursor's mapping (origin bottom left, y up).
     const float pictureX = guiX / guiWidth * w;
     const float pictureY = h - 1.0f - guiY / guiHeight * h;
-    int wx = 0, wy = 0;
-    window->PictureToWindow(std::round(pictureX), std::round(pictureY), wx, wy);
-    SDL_WarpMouseInWindow(window->GetHandle(), wx, wy);
-    return true;
+    return controls->WarpCursor(std::round(pictureX), std::round(pictureY));
 }
 
 void AutoPlayDriver::Click() {
-    if (!window) {
+    if (!controls) {
         return;
     }
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event{};
+    for (auto type : {VarnelEngine::DeviceEvent::ButtonDown, VarnelEngine::DeviceEvent::ButtonUp}) {
+        VarnelEngine::DeviceEvent event;
         event.type = type;
-        event.button.windowID = window->GetHandle() ? SDL_GetWindowID(window->GetHandle()) : 0;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-        window->HandleEvent(event);
+        event.button = 1;
+        controls->SendInput(event);
     }
     ++clicks;
 }
@@ -166,14 +155,13 @@ void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow, float dt) {
 namespace Dewdrop {
 
 void AutoPlayDriver::Type(const std::string& text) {
-    if (!window) {
+    if (!controls) {
         return;
     }
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    event.text.windowID = window->GetHandle() ? SDL_GetWindowID(window->GetHandle()) : 0;
-    std::snprintf(event.text.text, sizeof(event.text.text), "%s", text.c_str());
-    window->HandleEvent(event);
+    VarnelEngine::DeviceEvent event;
+    event.type = VarnelEngine::DeviceEvent::Text;
+    event.text = text;
+    controls->SendInput(event);
 }
 
 void AutoPlayDriver::ReportLevelEnd(const GameLogic* logic) {

@@ -7,6 +7,7 @@
 #include "game/AutoPlayer.h"
 
 namespace VarnelEngine {
+class Controls;
 class GUIManager;
 class Window;
 }  // namespace VarnelEngine
@@ -19,9 +20,9 @@ namespace Dewdrop {
 class GUIGameLogicWindow;
 
 // Runs the bot through the player's own input path: it warps the system mouse onto the
-// cell the bot chose and, once the GUI cursor has arrived there, hands the window a button
-// press and release as SDL events, so the click travels through the controls, the GUI
-// cursor and picking exactly as a player's would.
+// cell the bot chose and, once the GUI cursor has arrived there, hands the controls a button
+// press and release, so the click travels through the window, the controls, the GUI cursor
+// and picking exactly as a player's would.
 class AutoPlayDriver {
 public:
     // How far (GUI units) the cursor may lie from the cell's point when the click goes off.
@@ -29,7 +30,8 @@ public:
     // Frames a click waits for the cursor before the bot gives up on that move.
     static constexpr int kMaxWaitFrames = 30;
 
-    AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::GUIManager* gui,
+    AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::Controls* controls,
+                   VarnelEngine::GUIManager* gui,
                    AutoPlayer::Strategy strategy = AutoPlayer::Greedy);
     virtual ~AutoPlayDriver() = default;
 
@@ -82,6 +84,7 @@ private:
     void ReportLevelEnd(const GameLogic* logic);
 
     VarnelEngine::Window* window;
+    VarnelEngine::Controls* controls;
     VarnelEngine::GUIManager* gui;
     AutoPlayer player;
     std::optional<PlayerInput> pending;

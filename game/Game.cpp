@@ -84,7 +84,6 @@
 #include "game/screens/GUIStartGameLogicWindow.h"
 #include "game/screens/GUIUpgradeWindow.h"
 #include "game/screens/GUIWelcomeWindow.h"
-#include "game/screens/PlaceholderWindow.h"
 
 namespace Dewdrop {
 
@@ -173,11 +172,6 @@ void Game::LoadTexts() {
 GameDataBase* Game::CreateGameData() {
     return new GameData(engine);
 }
-
-// Until the real screens exist, placeholders keep the flow running: the logos and the game
-// loading finish at once, every other screen waits.
-template <typename Base, bool reportsDone = false>
-using Placeholder = PlaceholderWindow<Base, reportsDone>;
 
 GUILogosWindowBase* Game::CreateLogosWindow() {
     return new GUILogosWindow(engine);
@@ -395,8 +389,9 @@ void Game::CreateCursor() {
                                fileManager, engine->particleSystemManager);
     if (options.autoplay) {
         const bool random = options.autoplayStrategy.value_or("greedy") == "random";
-        autoPlay = std::make_unique<AutoPlayDriver>(
-            window, engine->guiManager, random ? AutoPlayer::RandomMove : AutoPlayer::Greedy);
+        autoPlay =
+            std::make_unique<AutoPlayDriver>(window, engine->controls, engine->guiManager,
+                                             random ? AutoPlayer::RandomMove : AutoPlayer::Greedy);
     }
 }
 

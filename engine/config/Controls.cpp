@@ -194,4 +194,60 @@ void Controls::ApplyCursorVisibility() {
     }
 }
 
+int Controls::KeyCodeOf(const std::string&) const {
+    return 0;
+}
+
+const std::string* Controls::KeyNameOf(int) const {
+    return nullptr;
+}
+
+int Controls::AddInputListener(InputListener listener) {
+    inputListeners.emplace_back(nextListenerId, std::move(listener));
+    return nextListenerId++;
+}
+
+void Controls::RemoveInputListener(int id) {
+    std::erase_if(inputListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Controls::NotifyInput(const DeviceEvent& event) {
+    for (auto& [id, listener] : inputListeners) {
+        listener(event);
+    }
+}
+
+bool Controls::PostInput(const DeviceEvent& event, std::string&) {
+    SendInput(event);
+    return true;
+}
+
+void Controls::SendInput(const DeviceEvent& event) {
+    switch (event.type) {
+        case DeviceEvent::ButtonDown:
+        case DeviceEvent::ButtonUp:
+            if (event.button >= 1 && event.button <= int(mouseButtonNames.size())) {
+                SetKeyState(mouseButtonNames[event.button - 1],
+                            event.type == DeviceEvent::ButtonDown);
+            }
+            break;
+        case DeviceEvent::KeyDown:
+        case DeviceEvent::KeyUp:
+            if (const std::string* name = KeyNameOf(event.keyCode)) {
+                SetKeyState(*name, event.type == DeviceEvent::KeyDown);
+            }
+            break;
+        case DeviceEvent::Wheel:
+            wheel += event.wheel * 120;
+            break;
+        default:
+            break;
+    }
+    NotifyInput(event);
+}
+
+bool Controls::WarpCursor(float, float) {
+    return false;
+}
+
 }  // namespace VarnelEngine

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/config/DeviceEvent.h"
 
 namespace VarnelEngine {
 
@@ -25,9 +29,10 @@ struct ControlsDelta {
 class Controls {
 public:
     Controls(Config* config, TimerManager* timerManager, MessageManager* log, Window* window);
-    virtual ~Controls();      // 0
-    virtual void Update();    // 1: after the device layer has been read
-    virtual void EndFrame();  // 2
+    virtual ~Controls();
+    // After the device layer has been read.
+    virtual void Update();
+    virtual void EndFrame();
 
     Controls(const Controls&) = delete;
     Controls& operator=(const Controls&) = delete;
@@ -44,6 +49,25 @@ public:
     std::size_t GetKeyCount() const { return held.size(); }
     // The system cursor's display counter: shown while it is 0 or more.
     virtual int GetCursorCounter() const { return cursorCounter; }
+
+    // The device layer's code of a key name and back, as recorded input stores keys; 0 and
+    // null for keys it does not know. The base knows none.
+    virtual int KeyCodeOf(const std::string& name) const;
+    virtual const std::string* KeyNameOf(int code) const;
+
+    // Every event the device layer takes in, in the order it takes them.
+    using InputListener = std::function<void(const DeviceEvent&)>;
+    int AddInputListener(InputListener listener);
+    void RemoveInputListener(int id);
+
+    // Injected input takes the player's path. PostInput queues the event behind the
+    // system's own (false, with the reason, when it was lost); SendInput handles it at once.
+    // The base, without a system behind it, applies both at once.
+    virtual bool PostInput(const DeviceEvent& event, std::string& error);
+    virtual void SendInput(const DeviceEvent& event);
+    // Moves the system cursor onto a point of the picture (pixels, origin top left), as
+    // the player's mouse would; false when there is no cursor to move.
+    virtual bool WarpCursor(float pictureX, float pictureY);
 
     bool cursorVisible = true;
     bool cursorCentred = false;
@@ -65,6 +89,7 @@ protected:
     virtual int ShowCursor(bool show);
     // Keeps the display counter within 0..10 when visible, -10..-1 when hidden.
     void ApplyCursorVisibility();
+    void NotifyInput(const DeviceEvent& event);
 
     Config* config;
     TimerManager* timerManager;
@@ -75,6 +100,8 @@ protected:
     std::vector<std::string> mouseButtonNames;
     bool wheelShown = false;
     int cursorCounter = 0;  // the base's own counter; see ShowCursor
+    std::vector<std::pair<int, InputListener>> inputListeners;
+    int nextListenerId = 1;
 };
 
 }  // namespace VarnelEngine

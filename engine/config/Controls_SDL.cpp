@@ -1,5 +1,8 @@
 #include "engine/config/Controls_SDL.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Window.h"
 
@@ -105,6 +108,37 @@ int MouseIndexOf(Uint8 button) {
             return button >= 4 && button <= 8 ? button - 1 : -1;
     }
 }
+
+Uint16 ModifierOf(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_LSHIFT:
+            return KMOD_LSHIFT;
+        case SDL_SCANCODE_RSHIFT:
+            return KMOD_RSHIFT;
+        case SDL_SCANCODE_LCTRL:
+            return KMOD_LCTRL;
+        case SDL_SCANCODE_RCTRL:
+            return KMOD_RCTRL;
+        case SDL_SCANCODE_LALT:
+            return KMOD_LALT;
+        case SDL_SCANCODE_RALT:
+            return KMOD_RALT;
+        default:
+            return 0;
+    }
+}
+
+// The length of the longest prefix of at most limit bytes that ends on a character boundary.
+std::size_t Utf8Prefix(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text.size();
+    }
+    std::size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    return n > 0 ? n : limit;
+}
 }  // namespace
 
 Controls_SDL::Controls_SDL(Config* config, TimerManager* timerManager, MessageManager* log,
@@ -157,6 +191,184 @@ SDL_Scancode Controls_SDL::ScancodeOf(const std::string& name) const {
     return static_cast<SDL_Scancode>(it->second);
 }
 
+int Controls_SDL::KeyCodeOf(const std::string& name) const {
+    if (name.size() > 1 && name[0] == '#') {
+        int code = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9' || code > SDL_NUM_SCANCODES) {
+                return SDL_SCANCODE_UNKNOWN;
+            }
+            code = code * 10 + (c - '0');
+        }
+        return code > 0 && code < SDL_NUM_SCANCODES ? code : SDL_SCANCODE_UNKNOWN;
+    }
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (SDL_Scancode code = ScancodeOf(upper); code != SDL_SCANCODE_UNKNOWN) {
+        return code;
+    }
+    return SDL_GetScancodeFromName(name.c_str());
+}
+
+const std::string* Controls_SDL::KeyNameOf(int code) const {
+    return NameOf(static_cast<SDL_Scancode>(code));
+}
+
+Uint32 Controls_SDL::WindowId() const {
+    return window && window->GetHandle() ? SDL_GetWindowID(window->GetHandle()) : 0;
+}
+
+bool Controls_SDL::Translate(const SDL_Event& event, DeviceEvent& out) const {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            out.type = DeviceEvent::MouseMotion;
+            out.x = event.motion.x;
+            out.y = event.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = event.button.button;
+            out.type =
+                event.type == SDL_MOUSEBUTTONDOWN ? DeviceEvent::ButtonDown : DeviceEvent::ButtonUp;
+            out.button = b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 3 : b;
+            return true;
+        }
+        case SDL_MOUSEWHEEL:
+            out.type = DeviceEvent::Wheel;
+            out.wheel =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.type = event.type == SDL_KEYDOWN ? DeviceEvent::KeyDown : DeviceEvent::KeyUp;
+            out.keyCode = event.key.keysym.scancode;
+            out.repeat = event.key.repeat != 0;
+            return true;
+        case SDL_TEXTINPUT:
+            out.type = DeviceEvent::Text;
+            out.text = event.text.text;
+            return true;
+        case SDL_WINDOWEVENT:
+            // Another window of ours (the one replay gives the focus to) is not the game's.
+            if (WindowId() && event.window.windowID != WindowId()) {
+                return false;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.type = DeviceEvent::FocusLost;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                out.type = DeviceEvent::FocusGained;
+            } else {
+                return false;  // a close request comes with SDL_QUIT as well
+            }
+            return true;
+        case SDL_QUIT:
+            out.type = DeviceEvent::Quit;
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::vector<SDL_Event> Controls_SDL::ToSDL(const DeviceEvent& e) {
+    const Uint32 windowId = WindowId();
+    SDL_Event event{};
+    switch (e.type) {
+        case DeviceEvent::MouseMotion:
+            return {};  // the cursor is warped instead; the system reports the motion
+        case DeviceEvent::ButtonDown:
+        case DeviceEvent::ButtonUp:
+            event.type =
+                e.type == DeviceEvent::ButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.windowID = windowId;
+            event.button.button = static_cast<Uint8>(e.button == 2   ? SDL_BUTTON_RIGHT
+                                                     : e.button == 3 ? SDL_BUTTON_MIDDLE
+                                                                     : e.button);
+            event.button.state = e.type == DeviceEvent::ButtonDown ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            SDL_GetMouseState(&event.button.x, &event.button.y);
+            break;
+        case DeviceEvent::Wheel:
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.windowID = windowId;
+            event.wheel.y = e.wheel;
+            event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            break;
+        case DeviceEvent::KeyDown:
+        case DeviceEvent::KeyUp: {
+            const auto code = static_cast<SDL_Scancode>(e.keyCode);
+            const Uint16 mod = ModifierOf(code);
+            injectedModifiers = e.type == DeviceEvent::KeyDown ? (injectedModifiers | mod)
+                                                               : (injectedModifiers & ~mod);
+            event.type = e.type == DeviceEvent::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.windowID = windowId;
+            event.key.state = e.type == DeviceEvent::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+            event.key.repeat = e.repeat ? 1 : 0;
+            event.key.keysym.scancode = code;
+            event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+            event.key.keysym.mod = injectedModifiers;
+            break;
+        }
+        case DeviceEvent::Text: {
+            // One event holds at most 31 bytes; longer texts go in several, whole characters.
+            std::vector<SDL_Event> events;
+            std::string rest = e.text;
+            while (!rest.empty()) {
+                const std::size_t n = Utf8Prefix(rest, sizeof(event.text.text) - 1);
+                SDL_Event text{};
+                text.type = SDL_TEXTINPUT;
+                text.text.windowID = windowId;
+                rest.copy(text.text.text, n);
+                events.push_back(text);
+                rest.erase(0, n);
+            }
+            return events;
+        }
+        case DeviceEvent::FocusLost:
+        case DeviceEvent::FocusGained:
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = windowId;
+            event.window.event = e.type == DeviceEvent::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
+                                                                  : SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case DeviceEvent::Quit:
+            event.type = SDL_QUIT;
+            break;
+    }
+    return {event};
+}
+
+bool Controls_SDL::PostInput(const DeviceEvent& event, std::string& error) {
+    bool posted = true;
+    for (SDL_Event& e : ToSDL(event)) {
+        if (SDL_PushEvent(&e) < 0) {
+            error = SDL_GetError();
+            posted = false;
+        }
+    }
+    return posted;
+}
+
+void Controls_SDL::SendInput(const DeviceEvent& event) {
+    for (const SDL_Event& e : ToSDL(event)) {
+        if (window) {
+            window->HandleEvent(e);
+        } else {
+            HandleEvent(e);
+        }
+    }
+}
+
+bool Controls_SDL::WarpCursor(float pictureX, float pictureY) {
+    if (!window || !window->GetHandle()) {
+        return false;
+    }
+    int wx = 0, wy = 0;
+    window->PictureToWindow(pictureX, pictureY, wx, wy);
+    SDL_WarpMouseInWindow(window->GetHandle(), wx, wy);
+    return true;
+}
+
 void Controls_SDL::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -187,6 +399,9 @@ void Controls_SDL::HandleEvent(const SDL_Event& event) {
             break;
         default:
             break;
+    }
+    if (DeviceEvent e; !inputListeners.empty() && Translate(event, e)) {
+        NotifyInput(e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <vector>
 
 #include "engine/config/Controls.h"
 
@@ -29,6 +30,18 @@ public:
     const std::string* NameOf(SDL_Scancode scancode) const;
     SDL_Scancode ScancodeOf(const std::string& name) const;
 
+    // Key codes are SDL scancodes. A name is looked up as "#" + scancode, then as a key name
+    // of the controls in any case, then as SDL's own name of the key.
+    int KeyCodeOf(const std::string& name) const override;
+    const std::string* KeyNameOf(int code) const override;
+
+    bool PostInput(const DeviceEvent& event, std::string& error) override;
+    void SendInput(const DeviceEvent& event) override;
+    bool WarpCursor(float pictureX, float pictureY) override;
+
+    // The event as listeners are told it; false for events they are not told.
+    bool Translate(const SDL_Event& event, DeviceEvent& out) const;
+
 protected:
     ControlsPoint ReadCursorPosition() override;
     void MoveCursor(const ControlsPoint& point) override;
@@ -37,12 +50,17 @@ protected:
     int ShowCursor(bool show) override;
 
 private:
+    // The SDL events of an injected one: a text is cut into events of whole characters.
+    std::vector<SDL_Event> ToSDL(const DeviceEvent& event);
+    Uint32 WindowId() const;
+
     std::map<std::string, int> keyCodes;  // name to scancode (mouse: 0..7)
     std::map<int, std::string> keyNames;  // scancode to name
     int listenerId = 0;
     int wheelSum = 0;
     ControlsDelta motionSum;
-    static int displayCounter;  // the system cursor's, process-wide
+    Uint16 injectedModifiers = 0;  // the modifier keys injected input holds down
+    static int displayCounter;     // the system cursor's, process-wide
 };
 
 }  // namespace VarnelEngine

@@ -1,5 +1,7 @@
 #include "engine/kernel/Window.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -92,6 +94,9 @@ Window::Window(MessageManager* log, Config* config, const std::string& title, vo
 Window::~Window() {
     log->Message("\nWindow destroying:");
     log->Message("...Releasing window...");
+    if (focusTaker) {
+        SDL_DestroyWindow(focusTaker);
+    }
     if (window) {
         SDL_DestroyWindow(window);
     }
@@ -223,6 +228,26 @@ void Window::Update() {
     altEnterPressed = false;
 }
 
+void Window::Minimize() {
+    SDL_MinimizeWindow(window);
+}
+
+bool Window::MoveFocus(bool toGame) {
+    if (!window) {
+        return false;
+    }
+    if (!toGame && !focusTaker) {
+        focusTaker =
+            SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+    }
+    SDL_Window* target = toGame ? window : focusTaker;
+    if (!target) {
+        return false;
+    }
+    SDL_RaiseWindow(target);
+    return SDL_SetWindowInputFocus(target) == 0;
+}
+
 void Window::SetMode(unsigned screenWidth, unsigned screenHeight, bool toFullscreen,
                      unsigned newWidth, unsigned newHeight) {
     (void)screenWidth;
@@ -294,22 +319,11 @@ void Window::SetIcon(unsigned w, unsigned h, const std::uint8_t* rgba) {
 }
 
 void Window::SetIcon(const Image& image) {
-    unsigned w = image.GetWidth(), h = image.GetHeight(), bytes = image.GetBytesPerPixel();
-    if (image.IsEmpty() || w == 0 || h == 0 || bytes == 0) {
+    if (image.IsEmpty() || image.GetWidth() == 0 || image.GetHeight() == 0 ||
+        image.GetBytesPerPixel() == 0) {
         return;
     }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    for (unsigned row = 0; row < h; ++row) {
-        for (unsigned col = 0; col < w; ++col) {
-            const std::uint8_t* p = image.PixelAt(col, h - 1 - row);  // top row first
-            std::uint8_t* q = &rgba[(static_cast<std::size_t>(row) * w + col) * 4];
-            q[0] = p[0];
-            q[1] = bytes >= 3 ? p[1] : p[0];
-            q[2] = bytes >= 3 ? p[2] : p[0];
-            q[3] = bytes == 4 ? p[3] : 255;
-        }
-    }
-    SetIcon(w, h, rgba.data());
+    SetIcon(image.GetWidth(), image.GetHeight(), image.ToTopDownRgba().data());
 }
 
 void Window::QueueKeyEvent(bool isCharacter, std::uint16_t code) {
@@ -406,8 +420,8 @@ void Window::PictureToWindow(float pictureX, float pictureY, int& windowX, int& 
     windowY = r.y + static_cast<int>(pictureY * r.height / std::max(1u, height));
 }
 
-std::uint16_t Window::VirtualKeyOf(SDL_Scancode sc) {
-    switch (sc) {
+std::uint16_t Window::VirtualKeyOf(int sc) {
+    switch (static_cast<SDL_Scancode>(sc)) {
         case SDL_SCANCODE_BACKSPACE:
             return 8;
         case SDL_SCANCODE_TAB:

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
+
+union SDL_Event;
+struct SDL_Surface;
+struct SDL_Window;
 
 namespace VarnelEngine {
 
@@ -49,6 +51,12 @@ public:
     bool HasFocus() const;
     // Per frame: minimise on focus loss, Alt+Enter.
     void Update();
+    // Asks the system to minimise the window.
+    void Minimize();
+    // Gives the input focus to a tiny window of our own, or takes it back, as another
+    // application taking it would; the system then reports the change. False when the
+    // video driver cannot move the focus.
+    bool MoveFocus(bool toGame);
     void SetMode(unsigned screenWidth, unsigned screenHeight, bool fullscreen, unsigned width,
                  unsigned height);
     // Keeps "v_brightness", "v_contrast" and "v_gamma" within [0, 2].
@@ -94,8 +102,8 @@ public:
     // The process-wide window.
     static Window* GetInstance() { return instance; }
 
-    // Virtual-key code of an SDL key, 0 for keys without one.
-    static std::uint16_t VirtualKeyOf(SDL_Scancode scancode);
+    // Virtual-key code of an SDL scancode, 0 for keys without one.
+    static std::uint16_t VirtualKeyOf(int scancode);
     // UTF-8 to UTF-16 code units of characters ≥ 32 within the BMP; invalid bytes give "A".
     static std::vector<std::uint16_t> DecodeText(const char* utf8);
 
@@ -126,6 +134,7 @@ private:
     bool videoInitialized = false;
     SDL_Window* window = nullptr;
     SDL_Surface* icon = nullptr;
+    SDL_Window* focusTaker = nullptr;
     std::array<std::uint16_t, 768> desktopGamma{};
     bool keyEventPending = false;
     bool keyIsCharacter = false;

@@ -317,6 +317,25 @@ void Image::SwapRedBlue() {
     }
 }
 
+std::vector<std::uint8_t> Image::ToTopDownRgba() const {
+    const unsigned bytes = GetBytesPerPixel();
+    std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
+    if (bytes == 0) {
+        return rgba;
+    }
+    for (unsigned row = 0; row < height; ++row) {
+        for (unsigned col = 0; col < width; ++col) {
+            const std::uint8_t* p = PixelAt(col, height - 1 - row);
+            std::uint8_t* q = &rgba[(std::size_t(row) * width + col) * 4];
+            q[0] = p[0];
+            q[1] = bytes >= 3 ? p[1] : p[0];
+            q[2] = bytes >= 3 ? p[2] : p[0];
+            q[3] = bytes == 4 ? p[3] : 255;
+        }
+    }
+    return rgba;
+}
+
 void Image::FlipVertical() {
     const std::size_t rowBytes = std::size_t(width) * (depth / 8);
     for (unsigned y = 0; y < height / 2; ++y) {

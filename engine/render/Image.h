@@ -41,6 +41,9 @@ public:
     void ConvertDepth(unsigned newDepth, Image& target) const;
     void SwapRedBlue();
     void FlipVertical();
+    // Top-down rows of R, G, B, A, as the system's icons and cursors take them; grey
+    // pictures become grey, pictures without alpha opaque.
+    std::vector<std::uint8_t> ToTopDownRgba() const;
     // mode 3: 2 x 2 box halving; any other mode: bilinear in 8.8 fixed point.
     static void Resize(Image& target, const Image& source, unsigned width, unsigned height,
                        int mode);

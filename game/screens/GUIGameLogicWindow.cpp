@@ -1,7 +1,5 @@
 #include "game/screens/GUIGameLogicWindow.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -552,8 +550,8 @@ void GUIGameLogicWindow::UpdateButtons() {
         cameraControl->SetMode(GetModeCaption() == "GAME_LOGIC_2D" ? CameraControl::TopView
                                                                    : CameraControl::Slanted);
     }
-    if (Clicked(minimizeButton) && engine->window && engine->window->GetHandle()) {
-        SDL_MinimizeWindow(engine->window->GetHandle());
+    if (Clicked(minimizeButton) && engine->window) {
+        engine->window->Minimize();
     }
     Config* config = engine ? engine->config : nullptr;
     for (GUIControl* toggle : {windowToggle, fullscreenToggle}) {

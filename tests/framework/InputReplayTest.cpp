@@ -7,6 +7,7 @@
 
 #include "../engine/files/TempFolder.h"
 #include "engine/config/Config.h"
+#include "engine/config/Controls.h"
 #include "engine/config/Controls_SDL.h"
 #include "engine/files/FileManager.h"
 #include "engine/kernel/MessageManager.h"
@@ -107,6 +108,36 @@ TEST(InputScript, GuiPointsMapToTheSamePicturePixel) {
     InputScript::GuiToPicture(900, -5, 1024, 768, px, py);
     EXPECT_EQ(px, 1023);  // clamped into the picture
     EXPECT_EQ(py, 767);
+}
+
+// Without a platform behind them the base controls take injected input at once: a replay
+// reaches their state, and a recorder listening to them writes the same script back.
+TEST(InputReplayHeadless, BaseControlsTakeTheReplayAndTheRecorderHearsIt) {
+    TempFolder temp;
+    VarnelEngine::Controls controls(nullptr, nullptr, nullptr, nullptr);
+    long frame = 0;
+    InputRecorder recorder(temp.path + "/out.txt", nullptr, &controls, nullptr,
+                           [&frame] { return frame; });
+    const std::string script = "1 down 2\n2 up 2\n2 wheel -1\n3 text Añ\n4 focus lost\n5 quit\n";
+    std::vector<std::string> errors;
+    InputReplayer replayer(InputScript::Parse(script, errors), nullptr, &controls, nullptr);
+
+    frame = 1;
+    EXPECT_TRUE(replayer.Deliver(frame));
+    EXPECT_TRUE(controls.IsKeyDown("MOUSE2"));
+    controls.EndFrame();
+    frame = 2;
+    replayer.Deliver(frame);
+    EXPECT_FALSE(controls.IsKeyDown("MOUSE2"));
+    EXPECT_EQ(controls.wheel, -120);
+    for (frame = 3; frame <= 5; ++frame) {
+        replayer.Deliver(frame);
+    }
+    EXPECT_TRUE(replayer.IsFinished());
+    EXPECT_EQ(
+        temp.Read("out.txt"),
+        "# input of a run: <frame> <event> <arguments>; points on the 800 x 600 GUI screen\n" +
+            script);
 }
 
 namespace {
@@ -246,7 +277,7 @@ TEST_F(ReplayFixture, MissingFilesAndUnknownKeysAreLoggedErrors) {
     }
     EXPECT_EQ(errors, 2);
     // Names the controls do not know are still tried as SDL's names.
-    EXPECT_EQ(unknown.ScancodeOf("Keypad Enter"), SDL_SCANCODE_KP_ENTER);
-    EXPECT_EQ(unknown.ScancodeOf("enter"), SDL_SCANCODE_RETURN);
-    EXPECT_EQ(unknown.ScancodeOf("#0"), SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(unknown.KeyCodeOf("Keypad Enter"), SDL_SCANCODE_KP_ENTER);
+    EXPECT_EQ(unknown.KeyCodeOf("enter"), SDL_SCANCODE_RETURN);
+    EXPECT_EQ(unknown.KeyCodeOf("#0"), SDL_SCANCODE_UNKNOWN);
 }
