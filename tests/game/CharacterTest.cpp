@@ -12,7 +12,7 @@
 #include "game/Character.h"
 #include "game/GameData.h"
 #include "game/screens/GUIGameLoadingWindow.h"
-#include "tests/engine/files/TempFolder.h"
+#include "tests/engine/kernel/HeadlessEngine.h"
 
 using namespace Dewdrop;
 
@@ -30,20 +30,10 @@ protected:
     void PlaySound(int id) override { sounds.push_back(id); }
 };
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public ::testing::Test, public EngineTesting::HeadlessEngine {
 protected:
     CharacterTest() {
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Test";
-        p.version = 100;
-        p.logEnabled = false;
-        p.logFolder = folder.path;
-        p.configFolder = folder.path;
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
-        p.installPath = folder.path;
-        p.headless = true;
-        engine = std::make_unique<VarnelEngine::Engine>(p);
+        StartEngine();
         engine->timerManager->SetFixedFrameTime(kDt);
         character = std::make_unique<HeardCharacter>(engine.get(), nullptr, nullptr);
     }
@@ -85,8 +75,6 @@ protected:
             RunUntil([&] { return !character->IsFacePlaying() && character->FinishedSpeaking(); }));
     }
 
-    TempFolder folder;
-    std::unique_ptr<VarnelEngine::Engine> engine;
     std::unique_ptr<HeardCharacter> character;
     float time = 0.0f;
 };
@@ -256,7 +244,7 @@ TEST_F(CharacterTest, StageFinishedPlaysItsSoundSaysTheRewardAndAClickEndsIt) {
 
 TEST_F(CharacterTest, AModelWithFewerFramesKeepsEveryClipInsideThem) {
     // Without content every model is the one-frame default box.
-    folder.Write("Data/ui/menus/background/background.ini", "0\n");
+    scratch.Write("Data/ui/menus/background/background.ini", "0\n");
     GameData data(engine.get());
     GUIGameLoadingWindow loading(engine.get());
     loading.Show(&data);

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,27 +11,17 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/AutoPlayDriver.h"
 #include "game/screens/GUIGameCursor.h"
+#include "tests/engine/kernel/HeadlessEngine.h"
 
 using namespace Dewdrop;
 namespace fs = std::filesystem;
 
 namespace {
 
-class GameCursorTest : public ::testing::Test {
+class GameCursorTest : public ::testing::Test, public EngineTesting::HeadlessEngine {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / "dewdrop_game_cursor";
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Data");
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Test";
-        p.logEnabled = false;
-        p.logFolder = p.configFolder = p.installPath = folder.string();
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
-        p.headless = true;
-        p.fixedFrameTime = 1.0f / 60.0f;
-        engine = std::make_unique<VarnelEngine::Engine>(p);
+        StartEngine(1.0f / 60.0f);
         engine->guiManager->GetCamera()->width = 800.0f;
         engine->guiManager->GetCamera()->height = 600.0f;
         cursor = std::make_unique<GUIGameCursor>(
@@ -42,18 +31,15 @@ protected:
     void TearDown() override {
         cursor.reset();
         engine.reset();
-        fs::remove_all(folder);
     }
     // The mouse goes to a GUI point and the engine reads it, as in a frame.
     void MoveMouse(float x, float y) {
-        AutoPlayDriver(engine->window, engine->guiManager).MoveCursorTo(x, y);
+        AutoPlayDriver(engine->window, engine->controls, engine->guiManager).MoveCursorTo(x, y);
         while (engine->window->ProcessOneEvent()) {
         }
         engine->Update();
     }
 
-    fs::path folder;
-    std::unique_ptr<VarnelEngine::Engine> engine;
     std::unique_ptr<GUIGameCursor> cursor;
 };
 

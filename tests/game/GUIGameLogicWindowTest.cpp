@@ -20,6 +20,7 @@
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/screens/GUIGameLogicWindow.h"
+#include "tests/engine/kernel/HeadlessEngine.h"
 
 using namespace DewdropTest;
 using GameFramework::WindowResult;
@@ -30,43 +31,29 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A headless engine (dummy video driver, null renderer) with one small level on screen.
-class LevelWindowTest : public ::testing::Test {
+class LevelWindowTest : public ::testing::Test, public EngineTesting::HeadlessEngine {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("dewdrop_level_window_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Data");
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Test";
-        p.version = 100;
-        p.logEnabled = false;
-        p.logFolder = folder.string();
-        p.configFolder = folder.string();
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
-        p.installPath = folder.string();
-        p.headless = true;
-        p.fixedFrameTime = kFrame;
-        engine = std::make_unique<VarnelEngine::Engine>(p);
+        StartEngine(kFrame);
+        PrepareEngine();
+        window = std::make_unique<GUIGameLogicWindow>(engine.get(), nullptr);
+        window->SetCameraValues({320.0f, 0.0f, 300.0f, 0.0f, 270.0f});
+    }
+    // The settings the level window reads, and the game's virtual screen.
+    void PrepareEngine() {
         engine->config->Register("d_show_statistics", VarnelEngine::ConfigType::Bool, "0", false,
                                  &statistics, false);
         engine->config->Register("g_camera_type", VarnelEngine::ConfigType::Integer, "1", false,
                                  &cameraType, false);
         engine->config->Register("g_camera_value", VarnelEngine::ConfigType::Float, "1", false,
                                  &cameraValue, false);
-        // The game's virtual screen.
         engine->guiManager->GetCamera()->width = 800.0f;
         engine->guiManager->GetCamera()->height = 600.0f;
-        window = std::make_unique<GUIGameLogicWindow>(engine.get(), nullptr);
-        window->SetCameraValues({320.0f, 0.0f, 300.0f, 0.0f, 270.0f});
     }
     void TearDown() override {
         window.reset();
         logic.reset();
         engine.reset();
-        fs::remove_all(folder);
     }
     void StartLevel(unsigned w, unsigned h, int colours, bool relax = false) {
         level.colorCount = colours;
@@ -97,11 +84,9 @@ protected:
         ASSERT_TRUE(window->IsViewSettled());
     }
 
-    fs::path folder;
     bool statistics = false;
     int cameraType = 1;
     float cameraValue = 1.0f;
-    std::unique_ptr<VarnelEngine::Engine> engine;
     std::unique_ptr<GUIGameLogicWindow> window;
     LevelRecord level;
     std::unique_ptr<GameLogic> logic;
@@ -111,7 +96,7 @@ protected:
 
 TEST_F(LevelWindowTest, TheMouseOverACellPicksItInBothViews) {
     StartLevel(4, 8, 5);
-    AutoPlayDriver hand(engine->window, engine->guiManager);
+    AutoPlayDriver hand(engine->window, engine->controls, engine->guiManager);
     for (int mode : {CameraControl::Slanted, CameraControl::TopView}) {
         window->GetCameraControl()->SetMode(mode);
         SettleView();
@@ -157,7 +142,7 @@ TEST_F(LevelWindowTest, KeysAndClicksReachTheLevelOnlyWhileActive) {
 
     // Inactive, a click on a butterfly selects nothing.
     window->ClearResult();
-    AutoPlayDriver hand(engine->window, engine->guiManager);
+    AutoPlayDriver hand(engine->window, engine->controls, engine->guiManager);
     const Cell& cell = *logic->GetBoard().GetCells()[5];
     float x = 0, y = 0;
     ASSERT_TRUE(logic->GetCellScreenPoint(cell, x, y));
@@ -170,7 +155,7 @@ TEST_F(LevelWindowTest, KeysAndClicksReachTheLevelOnlyWhileActive) {
 
 TEST_F(LevelWindowTest, TheBotWinsASmallLevelThroughTheRealInputPath) {
     StartLevel(4, 6, 4);
-    AutoPlayDriver bot(engine->window, engine->guiManager);
+    AutoPlayDriver bot(engine->window, engine->controls, engine->guiManager);
     std::size_t mostTexts = 0;
     int mostManaEffects = 0;
     const int limit = 60 * 120;
@@ -232,25 +217,11 @@ protected:
         }
         LevelWindowTest::SetUp();
         window.reset();
-        engine.reset();
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Test";
-        p.logEnabled = false;
-        p.logFolder = p.configFolder = folder.string();
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
+        VarnelEngine::EngineParameters p = Parameters();
         p.installPath = content.string();
-        p.headless = true;
         p.fixedFrameTime = kFrame;
-        engine = std::make_unique<VarnelEngine::Engine>(p);
-        engine->config->Register("d_show_statistics", VarnelEngine::ConfigType::Bool, "0", false,
-                                 &statistics, false);
-        engine->config->Register("g_camera_type", VarnelEngine::ConfigType::Integer, "1", false,
-                                 &cameraType, false);
-        engine->config->Register("g_camera_value", VarnelEngine::ConfigType::Float, "1", false,
-                                 &cameraValue, false);
-        engine->guiManager->GetCamera()->width = 800.0f;
-        engine->guiManager->GetCamera()->height = 600.0f;
+        StartEngine(p);
+        PrepareEngine();
         data = std::make_unique<GameData>(engine.get());
         data->Start();
         ASSERT_TRUE(data->IsLoaded());
@@ -271,7 +242,7 @@ protected:
         VarnelEngine::GUIWindow* control = window->GetControl(name);
         ASSERT_NE(control, nullptr) << name;
         const VarnelEngine::GUIRect r = control->GetClickArea();
-        AutoPlayDriver hand(engine->window, engine->guiManager);
+        AutoPlayDriver hand(engine->window, engine->controls, engine->guiManager);
         hand.MoveCursorTo(r.x + r.width / 2, r.y + r.height / 2);
         Frame();
         hand.Click();

@@ -10,42 +10,22 @@
 #include "engine/render/ShaderManager.h"
 #include "game/GameData.h"
 #include "game/screens/GUIGameLoadingWindow.h"
+#include "tests/engine/kernel/HeadlessEngine.h"
 
 using namespace Dewdrop;
 namespace fs = std::filesystem;
 
 namespace {
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public ::testing::Test, public EngineTesting::HeadlessEngine {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 (std::string("dewdrop_game_data_") +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
         fs::create_directories(folder / "Data" / "ui" / "menus" / "background");
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Test";
-        p.version = 100;
-        p.logEnabled = false;
-        p.logFolder = folder.string();
-        p.configFolder = folder.string();
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
-        p.installPath = folder.string();
-        p.headless = true;
-        engine = std::make_unique<VarnelEngine::Engine>(p);
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(folder);
+        StartEngine();
     }
     void WriteList(const std::string& text) {
         std::ofstream(folder / "Data" / "ui" / "menus" / "background" / "background.ini") << text;
     }
-
-    fs::path folder;
-    std::unique_ptr<VarnelEngine::Engine> engine;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
+#include "tests/engine/kernel/HeadlessEngine.h"
 
 using namespace Dewdrop;
 using namespace DewdropTest;
@@ -19,14 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LevelDataTest : public ::testing::Test {
+class LevelDataTest : public ::testing::Test, public EngineTesting::HeadlessEngine {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("dewdrop_level_data_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
         fs::create_directories(folder / "Data" / "boards");
         fs::create_directories(folder / "Data" / "environments" / "glade");
         level.name = "meadow";
@@ -34,10 +30,6 @@ protected:
         level.environmentName = "glade";
         level.colorCount = 4;
         level.energyFactor = 1.0f;
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(folder);
     }
     void Write(const fs::path& path, const std::string& text) {
         std::ofstream(folder / "Data" / path, std::ios::binary) << text;
@@ -47,24 +39,9 @@ protected:
         std::ofstream out(folder / "Data" / "boards" / "meadow.blf", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    VarnelEngine::Engine& Start() {
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Test";
-        p.version = 100;
-        p.logEnabled = false;
-        p.logFolder = folder.string();
-        p.configFolder = folder.string();
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
-        p.installPath = folder.string();
-        p.headless = true;
-        engine = std::make_unique<VarnelEngine::Engine>(p);
-        return *engine;
-    }
+    VarnelEngine::Engine& Start() { return StartEngine(); }
 
-    fs::path folder;
     LevelRecord level;
-    std::unique_ptr<VarnelEngine::Engine> engine;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/Window.h"
 #include "tests/engine/gui/GUITestSupport.h"
+#include "tests/engine/kernel/HeadlessEngine.h"
 
 using namespace VarnelEngine;
 namespace fs = std::filesystem;
@@ -19,14 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The console inside a running engine, driven by the window's own key events.
-class ConsoleEngineTest : public ::testing::Test {
+class ConsoleEngineTest : public ::testing::Test, public EngineTesting::HeadlessEngine {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("dewdrop_console_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Data");
         std::vector<GUITest::GlyphSpec> glyphs;
         for (char16_t c = 0x21; c < 0x7F; ++c) {
             glyphs.push_back({c, 0, 0, 0.05f, 0.05f, 0.5f});
@@ -35,15 +31,10 @@ protected:
             << GUITest::FontFile(glyphs);
         Engine::SetLifecycleObserver([this](std::string_view e) { events.emplace_back(e); });
 
-        EngineParameters p;
+        EngineParameters p = Parameters();
         p.applicationName = "Console Test";
-        p.version = 100;
-        p.logEnabled = false;
-        p.logFolder = p.configFolder = p.installPath = folder.string();
-        p.dataFolderName = "Data";
-        p.headless = true;
         p.fixedFrameTime = 0.05f;
-        engine = std::make_unique<Engine>(p);
+        StartEngine(p);
         GUIFont* font =
             engine->guiManager->GetFontManager()->LoadFont(0, "data\\console.fnt", nullptr);
         font->SetSize(16);
@@ -52,7 +43,6 @@ protected:
     void TearDown() override {
         engine.reset();
         Engine::SetLifecycleObserver(nullptr);
-        fs::remove_all(folder);
     }
     void Frame() {
         engine->Update();
@@ -79,9 +69,7 @@ protected:
         }
     }
 
-    fs::path folder;
     std::vector<std::string> events;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(ConsoleEngineTest, TheConsoleKeyOpensItAndTypedLinesExecute) {

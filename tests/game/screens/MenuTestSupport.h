@@ -12,12 +12,11 @@
 
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/kernel/Engine.h"
-#include "engine/kernel/EngineParameters.h"
 #include "engine/kernel/TimerManager.h"
 #include "game/GUIControl.h"
 #include "game/screens/GUIMenuBackground.h"
 #include "game/screens/GUIMenuWindowManager.h"
+#include "tests/engine/kernel/HeadlessEngine.h"
 
 namespace Dewdrop::Testing {
 
@@ -54,25 +53,10 @@ public:
     std::u16string printed;
 };
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public ::testing::Test, public EngineTesting::HeadlessEngine {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("dewdrop_menu_") +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "Data");
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Test";
-        p.version = 100;
-        p.logEnabled = false;
-        p.logFolder = folder.string();
-        p.configFolder = folder.string();
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
-        p.installPath = folder.string();
-        p.headless = true;
-        engine = std::make_unique<VarnelEngine::Engine>(p);
+        StartEngine();
         engine->timerManager->SetFixedFrameTime(0.02f);
         root = engine->guiManager->CreateWindow(VarnelEngine::WINDOW_VISIBLE, {0, 0}, {800, 600});
         manager = std::make_unique<GUIMenuWindowManager>(&background);
@@ -82,7 +66,6 @@ protected:
         windowsTearDown();
         manager.reset();
         engine.reset();
-        std::filesystem::remove_all(folder);
     }
     // Tests that own windows delete them here, before the engine goes.
     virtual void windowsTearDown() {}
@@ -118,8 +101,6 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<VarnelEngine::Engine> engine;
     VarnelEngine::GUIWindow* root = nullptr;
     FakeBackground background;
     std::unique_ptr<GUIMenuWindowManager> manager;
