@@ -401,8 +401,7 @@ def scenario_first_start(session):
     check(not is_green(welcome.gui_mean(*SMALL_SLOT_1, 80, 14)),
           "OK is enabled before a name is typed")
     check(is_green(typed.gui_mean(*SMALL_SLOT_1, 80, 14)), "OK is not enabled by a typed name")
-    check_screen("GUIMainMenuWindowBase", is_green(menu.gui_mean(*MAIN_MENU_START, 90, 14)),
-                 "no start button on the main menu")
+    check(is_green(menu.gui_mean(*MAIN_MENU_START, 90, 14)), "no start button on the main menu")
     saves = session.saves()
     check(saves["listFile"] == "ok", f"profile list: {saves['listFile']}")
     check(saves["current"] == "Anna", f"current profile: {saves['current']}")
@@ -432,8 +431,8 @@ def scenario_restart(session):
     check(len(shots) == 1, f"expected 1 screenshot, got {len(shots)}")
     picture = session.picture(shots[0])
     # With a profile the game goes to the main menu, not to the welcome window.
-    check_screen("GUIMainMenuWindowBase", is_green(picture.gui_mean(*MAIN_MENU_START, 90, 14)),
-                 "no main menu after a restart with a profile")
+    check(is_green(picture.gui_mean(*MAIN_MENU_START, 90, 14)),
+          "no main menu after a restart with a profile")
     check(session.config() == config, "the configuration changed across a restart")
     check(session.saves() == saves, "the saves changed across a restart")
     for name, data in files.items():
@@ -708,21 +707,6 @@ def scenario_options(session):
     again = session.picture(shots[0])
     check((again.width, again.height) == (800, 600), "the restart did not keep the resolution")
     check(session.config().get("v_mode") == "800x600x32", "the restart lost the resolution")
-
-
-def placeholder(window_base):
-    """Whether the game still stands a placeholder in for this screen (the source says so)."""
-    with open(os.path.join(HERE, "..", "..", "game", "Game.cpp"), encoding="utf-8") as f:
-        return f"Placeholder<{window_base}" in f.read()
-
-
-def check_screen(window_base, condition, message):
-    """A check on a screen that may not exist yet: while the game has a placeholder for it,
-    a failure is only reported; once the screen exists it fails the scenario."""
-    if condition:
-        return
-    check(placeholder(window_base), message)
-    print(f"  not checked yet ({window_base} is a placeholder): {message}")
 
 
 def collect_scenarios():

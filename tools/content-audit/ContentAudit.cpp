@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/files/FileBinary.h"
 #include "engine/files/FileManager.h"
@@ -209,8 +210,11 @@ float ModelWidth(ContentAudit::Context& c, const std::string& path) {
 }  // namespace
 
 // The engine takes relative paths from the executable's folder; the audit from the caller's.
-ContentAudit::ContentAudit(std::string installPath)
-    : installPath(fs::absolute(installPath).lexically_normal().string()) {}
+ContentAudit::ContentAudit(std::string installPath, std::string testInstallPath)
+    : installPath(fs::absolute(installPath).lexically_normal().string()),
+      testInstallPath(testInstallPath.empty()
+                          ? std::string()
+                          : fs::absolute(testInstallPath).lexically_normal().string()) {}
 
 ContentAudit::~ContentAudit() = default;
 
@@ -246,7 +250,17 @@ std::vector<std::string> ContentAudit::Run(std::ostream* progress) {
         // A machine without a sound device is no fault of the content.
         c.log->ClearFrameMessages();
 
-        ReadEveryFile(c);
+        ReadEveryFile(c, installPath);
+        if (!testInstallPath.empty()) {
+            if (!fs::is_directory(fs::path(testInstallPath) / "Data")) {
+                c.Problem("no \"Data\" folder in \"" + testInstallPath + "\"");
+            } else {
+                VarnelEngine::FileManager testFiles("Data", c.log, testInstallPath);
+                VarnelEngine::FileManager* gameFiles = std::exchange(c.files, &testFiles);
+                ReadEveryFile(c, testInstallPath);
+                c.files = gameFiles;
+            }
+        }
         AuditLevels(c);
         AuditLanguages(c);
         AuditSounds(c);
@@ -261,10 +275,10 @@ std::vector<std::string> ContentAudit::Run(std::ostream* progress) {
 
 // Every file of the data folder and its packs through the reader of its kind, so that a
 // damaged file is found even when nothing opens it yet.
-void ContentAudit::ReadEveryFile(Context& c) {
-    c.Step("reading every file");
+void ContentAudit::ReadEveryFile(Context& c, const std::string& root) {
+    c.Step("reading every file of " + root);
     std::set<std::string> names;
-    const fs::path data = fs::path(installPath) / "Data";
+    const fs::path data = fs::path(root) / "Data";
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
         if (!entry.is_regular_file()) {
             continue;

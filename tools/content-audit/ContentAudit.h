@@ -17,8 +17,9 @@ namespace GameTools {
 // text keys, glyphs, the map's marks, playable levels).
 class ContentAudit {
 public:
-    // installPath holds the "Data" folder (loose files and packs).
-    explicit ContentAudit(std::string installPath);
+    // installPath holds the "Data" folder (loose files and packs); testInstallPath, when
+    // given, the Data folder of the test pack, whose files are read as well.
+    explicit ContentAudit(std::string installPath, std::string testInstallPath = {});
     ~ContentAudit();
 
     ContentAudit(const ContentAudit&) = delete;
@@ -33,7 +34,7 @@ public:
     struct Context;
 
 private:
-    void ReadEveryFile(Context& c);
+    void ReadEveryFile(Context& c, const std::string& root);
     void AuditLanguages(Context& c);
     void AuditSounds(Context& c);
     void AuditLevels(Context& c);
@@ -42,6 +43,7 @@ private:
     void AuditMenuBackground(Context& c);
 
     std::string installPath;
+    std::string testInstallPath;
     unsigned filesRead = 0;
 };
 

@@ -6,27 +6,32 @@
 #include "tools/content-audit/ContentAudit.h"
 
 int main(int argc, char** argv) {
-    std::string install;
+    std::string install, testInstall;
     bool quiet = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--install-path" && i + 1 < argc) {
             install = argv[++i];
+        } else if (a == "--test-install-path" && i + 1 < argc) {
+            testInstall = argv[++i];
         } else if (a == "--quiet") {
             quiet = true;
         } else {
-            std::cerr << "usage: content-audit --install-path DIR [--quiet]\n"
-                         "  DIR holds the \"Data\" folder (for a build: build/game)\n";
+            std::cerr << "usage: content-audit --install-path DIR [--test-install-path DIR] "
+                         "[--quiet]\n"
+                         "  DIR holds the \"Data\" folder (for a build: build/game; the test "
+                         "pack: build/test-content)\n";
             return 2;
         }
     }
     if (install.empty()) {
-        std::cerr << "usage: content-audit --install-path DIR [--quiet]\n";
+        std::cerr << "usage: content-audit --install-path DIR [--test-install-path DIR] "
+                     "[--quiet]\n";
         return 2;
     }
     // Nothing is played; OpenAL's null device keeps the output free of driver noise.
     setenv("ALSOFT_DRIVERS", "null", 0);
-    GameTools::ContentAudit audit(install);
+    GameTools::ContentAudit audit(install, testInstall);
     const auto problems = audit.Run(quiet ? nullptr : &std::cout);
     for (const auto& p : problems) {
         std::cout << "content-audit: " << p << "\n";

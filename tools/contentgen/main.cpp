@@ -17,8 +17,10 @@ using namespace ContentTools;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: contentgen --content DIR --data DIR [--fonts DIR] [--stamp FILE] "
-                 "[--verify-determinism]\n";
+    std::cerr << "usage: contentgen --content DIR --data DIR [--test-data DIR] [--fonts DIR] "
+                 "[--stamp FILE] [--verify-determinism]\n"
+                 "  the test pack (content below \"test\\\") goes to --test-data, never into "
+                 "--data\n";
     return 2;
 }
 
@@ -30,6 +32,24 @@ std::string ReadText(const std::filesystem::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The content the tests read and the game does not.
+constexpr const char* kTestPrefix = "test\\";
+
+void WriteData(const ContentTree& tree, const PackPlan& plan, const std::filesystem::path& data,
+               std::chrono::steady_clock::time_point start) {
+    const auto summary = DataFolderWriter::Write(tree, plan, data);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    std::cout << "contentgen: " << tree.Files().size() << " files (" << summary.bytes
+              << " bytes) in " << ms << " ms to " << data.string() << ": " << summary.looseFiles
+              << " loose";
+    for (const auto& [pack, count] : summary.packs) {
+        std::cout << ", " << pack << " " << count;
+    }
+    std::cout << "\n";
 }
 
 ContentTree Generate(const std::filesystem::path& content, const std::string& fonts) {
@@ -48,7 +68,7 @@ ContentTree Generate(const std::filesystem::path& content, const std::string& fo
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path content, data, stamp;
+    std::filesystem::path content, data, testData, stamp;
     std::string fonts = FontRasteriser::DefaultFontFolder();
     bool verify = false;
     for (int i = 1; i < argc; ++i) {
@@ -58,6 +78,8 @@ int main(int argc, char** argv) {
             content = argv[++i];
         } else if (a == "--data" && hasValue) {
             data = argv[++i];
+        } else if (a == "--test-data" && hasValue) {
+            testData = argv[++i];
         } else if (a == "--fonts" && hasValue) {
             fonts = argv[++i];
         } else if (a == "--stamp" && hasValue) {
@@ -73,7 +95,7 @@ int main(int argc, char** argv) {
     }
     try {
         const auto start = std::chrono::steady_clock::now();
-        const ContentTree tree = Generate(content, fonts);
+        ContentTree tree = Generate(content, fonts);
         const auto problems = ContentChecker::Check(tree);
         if (!problems.empty()) {
             for (const auto& p : problems) {
@@ -96,16 +118,11 @@ int main(int argc, char** argv) {
         }
         if (!data.empty()) {
             const PackPlan plan = PackPlan::Parse(ReadText(content / "packs.txt"));
-            const auto summary = DataFolderWriter::Write(tree, plan, data);
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - start)
-                                .count();
-            std::cout << "contentgen: " << tree.Files().size() << " files (" << summary.bytes
-                      << " bytes) in " << ms << " ms: " << summary.looseFiles << " loose";
-            for (const auto& [pack, count] : summary.packs) {
-                std::cout << ", " << pack << " " << count;
+            const ContentTree testTree = tree.TakePrefix(kTestPrefix);
+            WriteData(tree, plan, data, start);
+            if (!testData.empty()) {
+                WriteData(testTree, plan, testData, start);
             }
-            std::cout << "\n";
         }
         if (!stamp.empty()) {
             std::ofstream(stamp) << "done\n";

@@ -41,6 +41,14 @@ std::string ContentTree::WithExtension(const std::string& name, const std::strin
     return name.substr(0, name.find('.')) + "." + extension;
 }
 
+ContentTree ContentTree::TakePrefix(const std::string& prefix) {
+    ContentTree taken;
+    for (auto it = files.lower_bound(prefix); it != files.end() && it->first.starts_with(prefix);) {
+        taken.files.insert(files.extract(it++));
+    }
+    return taken;
+}
+
 void ContentTree::Add(const std::string& name, std::vector<uint8_t> bytes) {
     CheckName(name);
     if (!files.emplace(name, std::move(bytes)).second) {

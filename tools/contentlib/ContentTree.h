@@ -36,6 +36,8 @@ public:
                     const std::string& extension = "");
 
     bool Contains(const std::string& name) const { return files.count(name) != 0; }
+    // Moves the files whose names start with the prefix into a tree of their own.
+    ContentTree TakePrefix(const std::string& prefix);
     const std::map<std::string, std::vector<uint8_t>>& Files() const { return files; }
 
     static void CheckName(const std::string& name);
