@@ -246,14 +246,13 @@ struct Scene {
         sun->direction = Vector3(0.3f, -0.4f, -1).Normalized();
         lights->ambient = {0.3f, 0.3f, 0.3f, 1};
         shaders = std::make_unique<ShaderManager>(log.get(), files.get(), timers.get(),
-                                                  config.get(), renderSystem.get());
+                                                  renderSystem.get());
         models =
             std::make_unique<ModelManager>(log.get(), files.get(), timers.get(), renderSystem.get(),
                                            cameras.get(), lights.get(), shaders.get());
-        groups = std::make_unique<SpriteGroupManager>(log.get(), cameras.get(), shaders.get(),
-                                                      models.get());
+        groups = std::make_unique<SpriteGroupManager>(log.get(), cameras.get(), models.get());
         particles = std::make_unique<ParticleSystemManager>(log.get(), files.get(), timers.get(),
-                                                            shaders.get(), groups.get());
+                                                            groups.get());
     }
     ~Scene() {
         particles.reset();

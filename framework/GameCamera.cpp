@@ -15,7 +15,7 @@ GameCamera::GameCamera(VarnelEngine::Camera* camera, VarnelEngine::MessageManage
     : camera(camera),
       log(log),
       timers(timers),
-      control(std::make_unique<AnimationControl>(1, log, timers)),
+      control(std::make_unique<AnimationControl>(1, timers)),
       orientationKeys{Quaternion{}},
       positionKeys{Vector3{}} {}
 
@@ -23,7 +23,7 @@ void GameCamera::AddKey(const Quaternion& keyOrientation, const Vector3& keyPosi
     orientationKeys.push_back(keyOrientation);
     positionKeys.push_back(keyPosition);
     // The control is rebuilt for the new frame count; its play state carries over.
-    AnimationControl grown(static_cast<unsigned>(positionKeys.size()), log, timers);
+    AnimationControl grown(static_cast<unsigned>(positionKeys.size()), timers);
     for (const auto& [key, range] : control->GetRanges()) {
         if (key != -1) {
             grown.AddRange(key, range.first, range.second);

@@ -117,17 +117,15 @@ void Engine::Build() {
     Notify("+CameraManager");
     lightManager = new LightManager(renderSystem, messageManager);
     Notify("+LightManager");
-    shaderManager =
-        new ShaderManager(messageManager, fileManager, timerManager, config, renderSystem);
+    shaderManager = new ShaderManager(messageManager, fileManager, timerManager, renderSystem);
     Notify("+ShaderManager");
     modelManager = new ModelManager(messageManager, fileManager, timerManager, renderSystem,
                                     cameraManager, lightManager, shaderManager);
     Notify("+ModelManager");
-    spriteGroupManager =
-        new SpriteGroupManager(messageManager, cameraManager, shaderManager, modelManager);
+    spriteGroupManager = new SpriteGroupManager(messageManager, cameraManager, modelManager);
     Notify("+SpriteGroupManager");
-    particleSystemManager = new ParticleSystemManager(messageManager, fileManager, timerManager,
-                                                      shaderManager, spriteGroupManager);
+    particleSystemManager =
+        new ParticleSystemManager(messageManager, fileManager, timerManager, spriteGroupManager);
     Notify("+ParticleSystemManager");
 
     screenCapture = new ScreenCapture(messageManager, fileManager, config, window, renderSystem,

@@ -8,8 +8,8 @@
 
 namespace VarnelEngine {
 
-AnimationControl::AnimationControl(unsigned frameCount, MessageManager* log, TimerManager* timers)
-    : log(log), timers(timers), frameCount(std::max(frameCount, 1u)) {
+AnimationControl::AnimationControl(unsigned frameCount, TimerManager* timers)
+    : timers(timers), frameCount(std::max(frameCount, 1u)) {
     ranges[-1] = {0, static_cast<int>(this->frameCount) - 1};
 }
 

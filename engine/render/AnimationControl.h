@@ -5,14 +5,13 @@
 
 namespace VarnelEngine {
 
-class MessageManager;
 class TimerManager;
 
 // Turns the frame time into a position inside a range of a model's frames: a current frame,
 // a next frame and the blend between them. Range -1 always covers every frame.
 class AnimationControl {
 public:
-    AnimationControl(unsigned frameCount, MessageManager* log, TimerManager* timers);
+    AnimationControl(unsigned frameCount, TimerManager* timers);
     AnimationControl(const AnimationControl&) = default;
     AnimationControl& operator=(const AnimationControl&) = default;
     virtual ~AnimationControl() = default;
@@ -42,7 +41,6 @@ public:
     int currentRange = -1;
 
 private:
-    [[maybe_unused]] MessageManager* log;
     TimerManager* timers;
     unsigned frameCount;
     std::map<int, std::pair<int, int>> ranges;

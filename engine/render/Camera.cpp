@@ -36,7 +36,7 @@ Camera::Camera(bool orthographic) : orthographic(orthographic), frustum(new Frus
 
 Camera::~Camera() = default;
 
-void Camera::Update(float) {
+void Camera::Update() {
     float n = nearPlane, f = farPlane;
     if (!orthographic) {
         float t = std::tan(fov * kFourThirds * 0.25f);

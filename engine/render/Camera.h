@@ -15,10 +15,11 @@ namespace VarnelEngine {
 class Camera {
 public:
     explicit Camera(bool orthographic);
-    virtual ~Camera();                  // 0
-    virtual void Update(float aspect);  // 1 (the aspect does not shape the projections)
-    virtual void Apply() {}             // 2
-    virtual void ApplyZBiased() {}      // 3
+    virtual ~Camera();
+    // The projections keep the 4:3 shape whatever the viewport's.
+    virtual void Update();
+    virtual void Apply() {}
+    virtual void ApplyZBiased() {}
 
     bool orthographic;
     float nearPlane = 1.0f;

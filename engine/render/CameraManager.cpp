@@ -13,7 +13,7 @@ CameraManager::CameraManager(MessageManager* log, Window* window, RenderSystem* 
     : log(log), window(window), renderSystem(renderSystem) {
     defaultCamera = Create(false);
     UpdateViewport();
-    defaultCamera->Update(viewport.width / viewport.height);
+    defaultCamera->Update();
 }
 
 CameraManager::~CameraManager() {
@@ -76,9 +76,8 @@ void CameraManager::UpdateViewport() {
 
 void CameraManager::Update() {
     UpdateViewport();
-    float aspect = viewport.width / viewport.height;
     for (unsigned slot : used) {
-        slots[slot]->Update(aspect);
+        slots[slot]->Update();
     }
     currentCamera = nullptr;
 }

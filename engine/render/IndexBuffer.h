@@ -11,10 +11,10 @@ public:
     static constexpr unsigned kWideThreshold = 65536;
 
     IndexBuffer(unsigned usage, unsigned indexCount);
-    virtual ~IndexBuffer() = default;                    // 0
-    virtual void* Lock(unsigned start, unsigned count);  // 1
-    virtual void Unlock() { locked = false; }            // 2
-    virtual void Prepare() {}                            // 3
+    virtual ~IndexBuffer() = default;
+    virtual void* Lock(unsigned start, unsigned count);
+    virtual void Unlock() { locked = false; }
+    virtual void Prepare() {}
 
     // Smallest index and range (largest − smallest + 1) over the first count indices.
     void UpdateRange();

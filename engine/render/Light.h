@@ -11,9 +11,9 @@ namespace VarnelEngine {
 class Light {
 public:
     explicit Light(unsigned lightIndex) : lightIndex(lightIndex) {}
-    virtual ~Light() = default;  // 0
-    virtual void Refresh() {}    // 1
-    virtual void Restore() {}    // 2
+    virtual ~Light() = default;
+    virtual void Refresh() {}
+    virtual void Restore() {}
 
     unsigned lightIndex;
     bool enabled = true;

@@ -112,15 +112,13 @@ Model* ModelManager::BuildFromFile(const std::string& name, Camera* camera,
     if (data.layout == ModelFile::Layout::kFrames) {
         model->frameBoxes = data.boxes;
     } else if (data.layout == ModelFile::Layout::kSkinned) {
-        model->skeleton =
-            std::make_unique<Skeleton>(services.log, static_cast<std::uint16_t>(data.bones.size()));
+        model->skeleton = std::make_unique<Skeleton>(static_cast<std::uint16_t>(data.bones.size()));
         model->skeleton->GetBones() = std::move(data.bones);
     }
     ShareAnimationData(*model, data);
     model->box = data.boxes.front();
 
-    model->animation =
-        std::make_unique<AnimationControl>(data.frameCount, services.log, services.timers);
+    model->animation = std::make_unique<AnimationControl>(data.frameCount, services.timers);
     model->animation->speed = data.framesPerSecond;
     model->shaderUser = services.shaderManager->Load(FileManager::SetExtension("srf", name));
 
@@ -179,9 +177,8 @@ Model* ModelManager::Copy(const Model& source, Camera* camera, std::uint32_t ext
     if (source.indexBuffer) {
         model->indexBuffer.reset(rs->CreateIndexBuffer(flags & kIndexUsage, *source.indexBuffer));
     }
-    model->animation = source.animation
-                           ? std::make_unique<AnimationControl>(*source.animation)
-                           : std::make_unique<AnimationControl>(1, services.log, services.timers);
+    model->animation = source.animation ? std::make_unique<AnimationControl>(*source.animation)
+                                        : std::make_unique<AnimationControl>(1, services.timers);
     if (source.skeleton) {
         model->skeleton = std::make_unique<Skeleton>(*source.skeleton);
     }
@@ -224,7 +221,7 @@ Model* ModelManager::CreateEmpty(std::uint32_t flags, unsigned vertexCount, unsi
     model->vertexBuffer.reset(
         rs->CreateVertexBuffer(flags & kVertexUsage, (flags & kVertexColors) != 0, vertexCount));
     model->indexBuffer.reset(rs->CreateIndexBuffer(flags & kIndexUsage, indexCount));
-    model->animation = std::make_unique<AnimationControl>(1, services.log, services.timers);
+    model->animation = std::make_unique<AnimationControl>(1, services.timers);
     model->shaderUser =
         descriptor ? services.shaderManager->Register(*descriptor) : RegisterDefault();
     model->box = BoundingBox({-0.0001f, -0.0001f, -0.0001f}, {0.0001f, 0.0001f, 0.0001f});
@@ -281,7 +278,7 @@ Model* ModelManager::CreateBox(const Vector3& min, const Vector3& max, Camera* c
     model->indexBuffer->Unlock();
     vb->Unlock();
 
-    model->animation = std::make_unique<AnimationControl>(1, services.log, services.timers);
+    model->animation = std::make_unique<AnimationControl>(1, services.timers);
     model->shaderUser = RegisterDefault();
     model->box = BoundingBox(min, max);
     model->camera = camera ? camera : services.cameraManager->GetDefaultCamera();

@@ -12,13 +12,9 @@
 namespace VarnelEngine {
 
 ParticleSystemManager::ParticleSystemManager(MessageManager* log, FileManager* fileManager,
-                                             TimerManager* timers, ShaderManager* shaderManager,
+                                             TimerManager* timers,
                                              SpriteGroupManager* spriteGroupManager)
-    : log(log),
-      fileManager(fileManager),
-      timers(timers),
-      shaderManager(shaderManager),
-      spriteGroupManager(spriteGroupManager) {}
+    : log(log), fileManager(fileManager), timers(timers), spriteGroupManager(spriteGroupManager) {}
 
 ParticleSystemManager::~ParticleSystemManager() = default;
 

@@ -9,14 +9,13 @@
 namespace VarnelEngine {
 
 class FileManager;
-class ShaderManager;
 
 // Loads particle system templates, makes and removes running copies, updates the copies once
 // per frame and hides finished one-shot systems.
 class ParticleSystemManager {
 public:
     ParticleSystemManager(MessageManager* log, FileManager* fileManager, TimerManager* timers,
-                          ShaderManager* shaderManager, SpriteGroupManager* spriteGroupManager);
+                          SpriteGroupManager* spriteGroupManager);
     virtual ~ParticleSystemManager();
 
     ParticleSystemManager(const ParticleSystemManager&) = delete;
@@ -43,7 +42,6 @@ private:
     MessageManager* log;
     FileManager* fileManager;
     TimerManager* timers;
-    [[maybe_unused]] ShaderManager* shaderManager;
     SpriteGroupManager* spriteGroupManager;
     ObjectManager<ParticleSystem> systems;
     std::vector<ParticleSystem*> hideList;

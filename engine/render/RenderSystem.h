@@ -67,55 +67,55 @@ struct ScreenPixels {
 class RenderSystem {
 public:
     RenderSystem(Window* window, MessageManager* log, Config* config, bool keepRequestedWindowSize);
-    virtual ~RenderSystem();  // slot 0
+    virtual ~RenderSystem();
 
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    virtual void Refresh();              // 1
-    virtual void BeginScene() {}         // 2
-    virtual void EndScene() {}           // 3
-    virtual void SwapBuffers() {}        // 4
-    virtual void CheckVideoMode();       // 5
-    virtual void Reset(unsigned flags);  // 6
+    virtual void Refresh();
+    virtual void BeginScene() {}
+    virtual void EndScene() {}
+    virtual void SwapBuffers() {}
+    virtual void CheckVideoMode();
+    virtual void Reset(unsigned flags);
     virtual void DrawIndexedPrimitive(bool strip, IndexBuffer& indices, VertexBuffer& vertices,
-                                      unsigned primitiveCount);  // 7
-    virtual Camera* CreateCamera(bool orthographic) = 0;         // 8
+                                      unsigned primitiveCount);
+    virtual Camera* CreateCamera(bool orthographic) = 0;
     virtual VertexBuffer* CreateVertexBuffer(unsigned usage, bool hasColors,
-                                             unsigned vertexCount) = 0;  // 9
+                                             unsigned vertexCount) = 0;
     virtual VertexBuffer* CreateVertexBuffer(unsigned usage, bool hasColors,
-                                             const VertexBuffer& source) = 0;               // 10
-    virtual VertexBuffer* CreateVertexBuffer(const VertexBuffer& source) = 0;               // 11
-    virtual IndexBuffer* CreateIndexBuffer(unsigned usage, unsigned indexCount) = 0;        // 12
-    virtual IndexBuffer* CreateIndexBuffer(unsigned usage, const IndexBuffer& source) = 0;  // 13
-    virtual IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) = 0;                  // 14
+                                             const VertexBuffer& source) = 0;
+    virtual VertexBuffer* CreateVertexBuffer(const VertexBuffer& source) = 0;
+    virtual IndexBuffer* CreateIndexBuffer(unsigned usage, unsigned indexCount) = 0;
+    virtual IndexBuffer* CreateIndexBuffer(unsigned usage, const IndexBuffer& source) = 0;
+    virtual IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) = 0;
     // Texture hooks: the texture classes provide these.
-    virtual Texture2D* CreateTexture(const std::string& name, Image* image, bool mipMapped);  // 15
-    virtual Light* CreateLight(unsigned lightIndex) = 0;                                      // 16
+    virtual Texture2D* CreateTexture(const std::string& name, Image* image, bool mipMapped);
+    virtual Light* CreateLight(unsigned lightIndex) = 0;
     // The last picture as a 32-bit image (24-bit in a 16-bit mode); throws Error when there
     // is none.
-    virtual void CaptureScreen(Image& out);  // 17
-    virtual void InitStageStates();          // 18
-    virtual void SetDefaultStates();         // 19
+    virtual void CaptureScreen(Image& out);
+    virtual void InitStageStates();
+    virtual void SetDefaultStates();
     virtual void SetMaterial(const Color& ambient, const Color& diffuse, const Color& specular,
-                             const Color& emissive, float power) = 0;  // 20
-    virtual void UpdateProjectionMatrix() = 0;                         // 21
-    virtual void UpdateViewMatrix() = 0;                               // 22
-    virtual void UpdateWorldMatrix() = 0;                              // 23
-    virtual void UpdateAmbientColor() = 0;                             // 24
-    virtual void UpdateAlphaBlend() = 0;                               // 25
-    virtual void UpdateBlend() = 0;                                    // 26
-    virtual void UpdateTexture(unsigned stage) = 0;                    // 27
-    virtual void UpdateMaxTextureAnisotropy(unsigned stage) = 0;       // 28
-    virtual void UpdateTextureFilter(unsigned stage) = 0;              // 29
-    virtual void UpdateTextureAdressU(unsigned stage) = 0;             // 30
-    virtual void UpdateTextureAdressV(unsigned stage) = 0;             // 31
-    virtual void UpdateTextureMatrix(unsigned stage) = 0;              // 32
-    virtual void UpdateCullMode() = 0;                                 // 33
-    virtual void UpdateLighting() = 0;                                 // 34
-    virtual void UpdateNormalizeNormals() = 0;                         // 35
-    virtual void UpdateZ() = 0;                                        // 36
-    virtual void UpdateZWrite() = 0;                                   // 37
+                             const Color& emissive, float power) = 0;
+    virtual void UpdateProjectionMatrix() = 0;
+    virtual void UpdateViewMatrix() = 0;
+    virtual void UpdateWorldMatrix() = 0;
+    virtual void UpdateAmbientColor() = 0;
+    virtual void UpdateAlphaBlend() = 0;
+    virtual void UpdateBlend() = 0;
+    virtual void UpdateTexture(unsigned stage) = 0;
+    virtual void UpdateMaxTextureAnisotropy(unsigned stage) = 0;
+    virtual void UpdateTextureFilter(unsigned stage) = 0;
+    virtual void UpdateTextureAdressU(unsigned stage) = 0;
+    virtual void UpdateTextureAdressV(unsigned stage) = 0;
+    virtual void UpdateTextureMatrix(unsigned stage) = 0;
+    virtual void UpdateCullMode() = 0;
+    virtual void UpdateLighting() = 0;
+    virtual void UpdateNormalizeNormals() = 0;
+    virtual void UpdateZ() = 0;
+    virtual void UpdateZWrite() = 0;
 
     // Device hooks of cameras and lights. The projection is the device (left-handed,
     // depth 0..1, row-vector) matrix; the backend converts it.

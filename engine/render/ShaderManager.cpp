@@ -16,11 +16,10 @@ using EngineError = class Error;
 }  // namespace
 
 ShaderManager::ShaderManager(MessageManager* log, FileManager* fileManager,
-                             TimerManager* timerManager, Config* config, RenderSystem* renderSystem)
+                             TimerManager* timerManager, RenderSystem* renderSystem)
     : log(log),
       fileManager(fileManager),
       timerManager(timerManager),
-      config(config),
       renderSystem(renderSystem),
       textureManager(std::make_unique<TextureManager>(log, fileManager, renderSystem)) {}
 

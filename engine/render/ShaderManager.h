@@ -7,7 +7,6 @@
 
 namespace VarnelEngine {
 
-class Config;
 class FileManager;
 class MessageManager;
 class RenderSystem;
@@ -21,7 +20,7 @@ class TimerManager;
 class ShaderManager {
 public:
     ShaderManager(MessageManager* log, FileManager* fileManager, TimerManager* timerManager,
-                  Config* config, RenderSystem* renderSystem);
+                  RenderSystem* renderSystem);
     virtual ~ShaderManager();
 
     ShaderManager(const ShaderManager&) = delete;
@@ -49,7 +48,6 @@ private:
     MessageManager* log;
     FileManager* fileManager;
     TimerManager* timerManager;
-    [[maybe_unused]] Config* config;  // kept for the engine's uniform construction
     RenderSystem* renderSystem;
     std::unique_ptr<TextureManager> textureManager;
     std::multimap<std::uint32_t, ShaderUser*> users;  // by name checksum

@@ -2,7 +2,7 @@
 
 namespace VarnelEngine {
 
-Skeleton::Skeleton(MessageManager* log, std::uint16_t boneCount) : log(log), bones(boneCount) {}
+Skeleton::Skeleton(std::uint16_t boneCount) : bones(boneCount) {}
 
 void Skeleton::ComputeMatrices() {
     for (Bone& bone : bones) {

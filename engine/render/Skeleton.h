@@ -11,8 +11,6 @@
 
 namespace VarnelEngine {
 
-class MessageManager;
-
 // One bone in model space (bones have no parent): the animated transform from the bone keys,
 // the base transform set by users, and the matrices derived from both.
 struct Bone {
@@ -31,7 +29,7 @@ struct Bone {
 
 class Skeleton {
 public:
-    Skeleton(MessageManager* log, std::uint16_t boneCount);
+    explicit Skeleton(std::uint16_t boneCount);
     Skeleton(const Skeleton&) = default;
     Skeleton& operator=(const Skeleton&) = default;
     virtual ~Skeleton() = default;
@@ -47,7 +45,6 @@ public:
     const std::vector<Bone>& GetBones() const { return bones; }
 
 private:
-    [[maybe_unused]] MessageManager* log;
     std::vector<Bone> bones;
 };
 

@@ -8,14 +8,9 @@
 
 namespace VarnelEngine {
 
-SpriteGroup::SpriteGroup(MessageManager* log, ShaderManager* shaderManager,
-                         ModelManager* modelManager, Camera* camera, unsigned count,
+SpriteGroup::SpriteGroup(ModelManager* modelManager, Camera* camera, unsigned count,
                          const ShaderDescriptor* descriptor)
-    : log(log),
-      shaderManager(shaderManager),
-      modelManager(modelManager),
-      camera(camera),
-      sprites(count) {
+    : modelManager(modelManager), camera(camera), sprites(count) {
     freeStack.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         freeStack.push_back(i);  // count - 1 ends on top: the first sprite takes the highest
@@ -47,8 +42,6 @@ SpriteGroup::SpriteGroup(MessageManager* log, ShaderManager* shaderManager,
 SpriteGroup::SpriteGroup(const SpriteGroup& source)
     : sortByDepth(source.sortByDepth),
       centre(source.centre),
-      log(source.log),
-      shaderManager(source.shaderManager),
       modelManager(source.modelManager),
       camera(source.camera),
       sprites(source.sprites),

@@ -8,11 +8,9 @@
 namespace VarnelEngine {
 
 class Camera;
-class MessageManager;
 class Model;
 class ModelManager;
 class ShaderDescriptor;
-class ShaderManager;
 
 // One camera-facing square of a group.
 struct Sprite {
@@ -32,8 +30,8 @@ public:
     static constexpr unsigned kModelFlags = 0x2C84A9;
 
     // Made by SpriteGroupManager. descriptor null: the default descriptor.
-    SpriteGroup(MessageManager* log, ShaderManager* shaderManager, ModelManager* modelManager,
-                Camera* camera, unsigned count, const ShaderDescriptor* descriptor);
+    SpriteGroup(ModelManager* modelManager, Camera* camera, unsigned count,
+                const ShaderDescriptor* descriptor);
     // A copy with its own copy of the source's model.
     SpriteGroup(const SpriteGroup& source);
     SpriteGroup& operator=(const SpriteGroup&) = delete;
@@ -61,8 +59,6 @@ public:
     Vector3 centre;  // mean position of the sprites drawn last update
 
 private:
-    [[maybe_unused]] MessageManager* log;
-    [[maybe_unused]] ShaderManager* shaderManager;
     ModelManager* modelManager;
     Camera* camera;
     std::vector<Sprite> sprites;

@@ -5,11 +5,8 @@
 namespace VarnelEngine {
 
 SpriteGroupManager::SpriteGroupManager(MessageManager* log, CameraManager* cameraManager,
-                                       ShaderManager* shaderManager, ModelManager* modelManager)
-    : log(log),
-      cameraManager(cameraManager),
-      shaderManager(shaderManager),
-      modelManager(modelManager) {}
+                                       ModelManager* modelManager)
+    : log(log), cameraManager(cameraManager), modelManager(modelManager) {}
 
 SpriteGroupManager::~SpriteGroupManager() = default;
 
@@ -18,7 +15,7 @@ SpriteGroup* SpriteGroupManager::Create(unsigned count, const ShaderDescriptor* 
     if (!camera) {
         camera = cameraManager->GetDefaultCamera();
     }
-    auto* group = new SpriteGroup(log, shaderManager, modelManager, camera, count, descriptor);
+    auto* group = new SpriteGroup(modelManager, camera, count, descriptor);
     groups.Add(group);
     return group;
 }

@@ -6,12 +6,13 @@
 namespace VarnelEngine {
 
 class CameraManager;
+class MessageManager;
 
 // Creates sprite groups, keeps them and rebuilds every active one once per frame.
 class SpriteGroupManager {
 public:
     SpriteGroupManager(MessageManager* log, CameraManager* cameraManager,
-                       ShaderManager* shaderManager, ModelManager* modelManager);
+                       ModelManager* modelManager);
     virtual ~SpriteGroupManager();
 
     SpriteGroupManager(const SpriteGroupManager&) = delete;
@@ -29,7 +30,6 @@ public:
 private:
     MessageManager* log;
     CameraManager* cameraManager;
-    ShaderManager* shaderManager;
     ModelManager* modelManager;
     ObjectManager<SpriteGroup> groups;
 };

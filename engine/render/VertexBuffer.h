@@ -18,12 +18,12 @@ public:
     static constexpr unsigned kColorOffset = 24;
 
     VertexBuffer(unsigned usage, bool hasColors, unsigned vertexCount);
-    virtual ~VertexBuffer() = default;                              // 0
-    virtual void Unlock() { locked = false; }                       // 1
-    virtual void Prepare() {}                                       // 2
-    virtual Color ColorFromArgb(std::uint32_t argb) const = 0;      // 3
-    virtual std::uint32_t ArgbFromColor(const Color& c) const = 0;  // 4
-    virtual void* Lock(unsigned start, unsigned count);             // 5
+    virtual ~VertexBuffer() = default;
+    virtual void Unlock() { locked = false; }
+    virtual void Prepare() {}
+    virtual Color ColorFromArgb(std::uint32_t argb) const = 0;
+    virtual std::uint32_t ArgbFromColor(const Color& c) const = 0;
+    virtual void* Lock(unsigned start, unsigned count);
 
     // Writes one converted colour into every vertex; nothing without colours.
     void SetAllColors(const Color& c);

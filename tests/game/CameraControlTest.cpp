@@ -81,7 +81,7 @@ TEST_F(CameraControlTest, CameraTypeChoosesTheOpeningView) {
 TEST_F(CameraControlTest, CameraLooksAtTheBoardCentre) {
     auto control = Make();
     Settle(*control);
-    camera.Update(1.0f);
+    camera.Update();
     // The centre lies on the view axis: in camera space straight ahead.
     const Vector3 toCentre = (bounds.center - camera.position).Normalized();
     EXPECT_NEAR(toCentre.Dot(camera.back), -1.0f, 1e-3f);

@@ -17,7 +17,7 @@ TEST(LevelCameraPicking, CursorOverACellPicksItThroughAPerspectiveCamera) {
     VarnelEngine::CameraManager cameras(&log, nullptr, &render);
     VarnelEngine::Camera* camera = cameras.GetDefaultCamera();
     camera->position = {45.0f, 60.0f, 400.0f};  // above the board, looking down
-    camera->Update(4.0f / 3.0f);
+    camera->Update();
 
     LevelRecord level;
     level.colorCount = 5;

@@ -385,7 +385,7 @@ TEST_F(MenuContent, LevelCamerasKeepTheTurnedBoardBetweenThePanelsAndTheGuidesBu
             for (int i = 0; i < 400; ++i) {
                 control.Update(0.01f, 400.0f);
             }
-            camera.Update(1.0f);
+            camera.Update();
             const float t = std::tan(camera.fov * 4.0f / 3.0f * 0.25f);
             float lowest = 1e9f, highest = -1e9f;
             for (int k = 0; k < 72; ++k) {

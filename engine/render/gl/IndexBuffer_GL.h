@@ -10,7 +10,7 @@ class RenderSystem;
 class IndexBuffer_GL : public IndexBuffer {
 public:
     IndexBuffer_GL(RenderSystem* renderSystem, unsigned usage, unsigned indexCount);
-    // Copy with the given usage (slot 13) or the source's (slot 14): width, counts, data and
+    // Copy with the given usage or the source's: width, counts, data and
     // range are the source's.
     IndexBuffer_GL(RenderSystem* renderSystem, unsigned usage, const IndexBuffer& source);
 

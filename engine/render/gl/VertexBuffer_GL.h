@@ -12,10 +12,10 @@ class VertexBuffer_GL : public VertexBuffer {
 public:
     VertexBuffer_GL(RenderSystem* renderSystem, unsigned usage, bool hasColors,
                     unsigned vertexCount);
-    // Converting copy (factory slot 10).
+    // Converting copy.
     VertexBuffer_GL(RenderSystem* renderSystem, unsigned usage, bool hasColors,
                     const VertexBuffer& source);
-    // Exact copy (factory slot 11).
+    // Exact copy.
     VertexBuffer_GL(RenderSystem* renderSystem, const VertexBuffer& source);
 
     Color ColorFromArgb(std::uint32_t argb) const override { return FromArgb(argb); }

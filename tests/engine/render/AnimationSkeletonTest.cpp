@@ -7,7 +7,7 @@ using namespace VarnelEngine;
 
 namespace {
 AnimationControl Playing(int first, int last, float fps, bool looping) {
-    AnimationControl a(50, nullptr, nullptr);
+    AnimationControl a(50, nullptr);
     a.AddRange(1, first, last);
     a.currentRange = 1;
     a.speed = fps;
@@ -84,7 +84,7 @@ TEST(AnimationControl, DamagedClockRestartsTheRange) {
 }
 
 TEST(Skeleton, BaseRotationTurnsAroundTheModelOrigin) {
-    Skeleton skeleton(nullptr, 2);
+    Skeleton skeleton(2);
     skeleton[0].baseRotation = Quaternion::FromAxisAngle({0, 0, 1}, kPi / 2);
     skeleton[1].position = {5, 0, 0};
     skeleton[1].scale = {2, 2, 2};

@@ -30,12 +30,11 @@ struct ModelWorld {
     TimerManager timers{1.0f / 30};
     CameraManager cameras{parts.log.get(), nullptr, renderSystem.get()};
     LightManager lights{renderSystem.get(), parts.log.get()};
-    ShaderManager shaders{parts.log.get(), files.get(), &timers, parts.config.get(),
-                          renderSystem.get()};
+    ShaderManager shaders{parts.log.get(), files.get(), &timers, renderSystem.get()};
     ModelManager models{parts.log.get(), files.get(), &timers, renderSystem.get(),
                         &cameras,        &lights,     &shaders};
-    SpriteGroupManager groups{parts.log.get(), &cameras, &shaders, &models};
-    ParticleSystemManager particles{parts.log.get(), files.get(), &timers, &shaders, &groups};
+    SpriteGroupManager groups{parts.log.get(), &cameras, &models};
+    ParticleSystemManager particles{parts.log.get(), files.get(), &timers, &groups};
 
     ModelWorld() {
         timers.Update();

@@ -111,7 +111,7 @@ TEST(GLProjectionTest, PerspectiveEqualsTheEngineProjection) {
     Camera camera(false);
     camera.nearPlane = 2;
     camera.farPlane = 500;
-    camera.Update(1);
+    camera.Update();
     EXPECT_EQ(RenderSystem_GL::GLProjection(camera.deviceProjection), camera.projection);
     EXPECT_EQ(RenderSystem_GL::BlendFactorOf(0), static_cast<unsigned>(GL_ONE));
     EXPECT_EQ(RenderSystem_GL::BlendFactorOf(1), static_cast<unsigned>(GL_ONE));

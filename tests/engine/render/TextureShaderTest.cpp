@@ -182,7 +182,7 @@ TEST_F(TextureShaderTest, MissingAndOddPicturesAreLoggedAndStillMade) {
 
 TEST_F(TextureShaderTest, ThirtyTwoBitTgaKeepsItsOwnAlpha) {
     WritePicture("glow.tga", Solid(4, 4, 32, 1, 1, 1, 0.25f));
-    ShaderManager shaders(parts.log.get(), files.get(), nullptr, parts.config.get(), rs.get());
+    ShaderManager shaders(parts.log.get(), files.get(), nullptr, rs.get());
     TextureManager& textures = *shaders.GetTextureManager();
 
     Texture2D* own = textures.Load("glow.tga", "glow.tga", TextureManager::kWithOpacity);
@@ -198,7 +198,7 @@ TEST_F(TextureShaderTest, ThirtyTwoBitTgaKeepsItsOwnAlpha) {
 }
 
 TEST_F(TextureShaderTest, UsersDifferingOnlyInBlendingShareOneShader) {
-    ShaderManager shaders(parts.log.get(), files.get(), nullptr, parts.config.get(), rs.get());
+    ShaderManager shaders(parts.log.get(), files.get(), nullptr, rs.get());
     ShaderDescriptor opaque = ShaderDescriptor::MakeTextureDescriptor("a.jpg", "");
     ShaderDescriptor blended = opaque;
     blended.flags = 1;
@@ -241,7 +241,7 @@ TEST_F(TextureShaderTest, UsersDifferingOnlyInBlendingShareOneShader) {
 }
 
 TEST_F(TextureShaderTest, SpriteSheetAndSequenceAnimation) {
-    ShaderManager shaders(parts.log.get(), files.get(), nullptr, parts.config.get(), rs.get());
+    ShaderManager shaders(parts.log.get(), files.get(), nullptr, rs.get());
     ShaderDescriptor d;
     ShaderDescriptor::Stage sheet;
     sheet.kind = ShaderDescriptor::kSpriteSheet;
@@ -289,7 +289,7 @@ TEST_F(TextureShaderTest, SpriteSheetAndSequenceAnimation) {
 }
 
 TEST_F(TextureShaderTest, RandomPhaseStartsWithinTheAnimation) {
-    ShaderManager shaders(parts.log.get(), files.get(), nullptr, parts.config.get(), rs.get());
+    ShaderManager shaders(parts.log.get(), files.get(), nullptr, rs.get());
     ShaderDescriptor d;
     ShaderDescriptor::Stage stage;
     stage.kind = ShaderDescriptor::kSpriteSheet;
@@ -318,7 +318,7 @@ TEST_F(TextureShaderTest, DescriptorFilesLoadTexturesBesideThemOrFallBack) {
     const auto bytes = DescriptorWriter::File(0, {stage});
     root.Write("data/ui/menus/models/a.srf", std::string(bytes.begin(), bytes.end()));
     WritePicture("ui\\menus\\models\\tex.jpg", Solid(16, 16, 24, 0, 0, 1));
-    ShaderManager shaders(parts.log.get(), files.get(), nullptr, parts.config.get(), rs.get());
+    ShaderManager shaders(parts.log.get(), files.get(), nullptr, rs.get());
 
     ShaderUser* user = shaders.Load("ui\\menus\\models\\a.srf");
     ASSERT_EQ(user->stageCount, 1u);

@@ -58,8 +58,7 @@ protected:
         owned.emplace_back(engine->modelManager->CreateBox(min, max, nullptr, 0));
         Model* m = owned.back().get();
         if (frames > 1) {
-            m->animation =
-                std::make_unique<AnimationControl>(frames, engine->messageManager, nullptr);
+            m->animation = std::make_unique<AnimationControl>(frames, nullptr);
         }
         const auto& list = GameData::MenuModelList();
         for (std::size_t i = 0; i < list.size(); ++i) {
