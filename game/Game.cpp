@@ -594,7 +594,7 @@ void Game::HandleMainMenuWindowResult() {
         case R::ToUpgrade:
             mainMenuWindow->Hide();
             if (upgradeWindow) {
-                upgradeWindow->Open(2);
+                upgradeWindow->Open(GameFramework::UpgradeOrigin::MainMenu);
             }
             break;
         default:
@@ -658,7 +658,7 @@ void Game::StepBackOneLevel() {
         backgroundWindow->ShowBackground();
     }
     if (startGameLogicWindow) {
-        startGameLogicWindow->Show(7);
+        startGameLogicWindow->Show(GameFramework::StartGameOrigin::AfterLevel);
     }
 }
 
@@ -678,7 +678,7 @@ void Game::HandleLevelCompleteWindowResult() {
             }
             levelCompleteWindow->Hide();
             if (upgradeWindow) {
-                upgradeWindow->Open(7);
+                upgradeWindow->Open(GameFramework::UpgradeOrigin::AfterLevel);
             }
             break;
         default:
@@ -754,18 +754,7 @@ void Game::HandleIntroductionWindowResult() {
         character->Dismiss();
     }
     introductionWindow->Hide();
-    if (profile && profile->gameInProgress) {
-        if (continueGameLogicWindow) {
-            continueGameLogicWindow->Show();
-        }
-    } else {
-        if (profile) {
-            profile->ResetGame();
-        }
-        if (startGameLogicWindow) {
-            startGameLogicWindow->Show(2);
-        }
-    }
+    StartOrContinueGame();
 }
 
 void Game::HandleRelaxWindowResult() {
