@@ -4,19 +4,22 @@
 
 namespace GameFramework {
 
-// Asks whether to quit. origin: 1 from welcome, 2 from the main menu, 3 from new profile.
+// Where the exit window was opened from.
+enum class ExitOrigin { Welcome = 1, MainMenu = 2, NewProfile = 3 };
+
+// Asks whether to quit; "no" leads back to where it was opened from.
 class GUIExitWindowBase : public GUIScreenWindowBase {
 public:
     ~GUIExitWindowBase() override;
 
-    virtual void Show(int origin) {
+    virtual void Show(ExitOrigin origin) {
         this->origin = origin;
         shown = true;
     }
-    int GetOrigin() const { return origin; }
+    ExitOrigin GetOrigin() const { return origin; }
 
 protected:
-    int origin = 0;
+    ExitOrigin origin = ExitOrigin::MainMenu;
 };
 
 }  // namespace GameFramework

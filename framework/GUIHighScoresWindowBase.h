@@ -8,22 +8,25 @@ struct HighScoreEntry;
 
 namespace GameFramework {
 
-// The high-score table. (2, none) from the main menu; (9, new entry) after the game is complete;
-// (10, new entry) after game over.
+// Where the high-score table was opened from.
+enum class HighScoresOrigin { MainMenu = 2, GameComplete = 9, GameOver = 10 };
+
+// The high-score table: without an entry from the main menu, with the new entry after the game
+// is complete or over.
 class GUIHighScoresWindowBase : public GUIScreenWindowBase {
 public:
     ~GUIHighScoresWindowBase() override;
 
-    virtual void Show(int mode, const HighScoreEntry* entry) {
+    virtual void Show(HighScoresOrigin mode, const HighScoreEntry* entry) {
         this->mode = mode;
         this->entry = entry;
         shown = true;
     }
-    int GetMode() const { return mode; }
+    HighScoresOrigin GetMode() const { return mode; }
     const HighScoreEntry* GetEntry() const { return entry; }
 
 protected:
-    int mode = 0;
+    HighScoresOrigin mode = HighScoresOrigin::MainMenu;
     const HighScoreEntry* entry{};
 };
 

@@ -4,19 +4,23 @@
 
 namespace GameFramework {
 
-// Creates a profile. mode: 1 from the profile list or after a deletion, 0 otherwise.
+// Where the new profile window was opened from: the profile list (also after a deletion),
+// or elsewhere (the exit window, a name conflict).
+enum class NewProfileOrigin { Elsewhere = 0, ProfileList = 1 };
+
+// Creates a profile.
 class GUINewProfileWindowBase : public GUIScreenWindowBase {
 public:
     ~GUINewProfileWindowBase() override;
 
-    virtual void Show(int mode) {
+    virtual void Show(NewProfileOrigin mode) {
         this->mode = mode;
         shown = true;
     }
-    int GetMode() const { return mode; }
+    NewProfileOrigin GetMode() const { return mode; }
 
 protected:
-    int mode = 0;
+    NewProfileOrigin mode = NewProfileOrigin::Elsewhere;
 };
 
 }  // namespace GameFramework

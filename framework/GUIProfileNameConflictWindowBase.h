@@ -4,19 +4,22 @@
 
 namespace GameFramework {
 
-// Tells that a name is taken. origin: 3 from new profile, 4 from rename profile.
+// Where the name conflict window was opened from.
+enum class NameConflictOrigin { NewProfile = 3, RenameProfile = 4 };
+
+// Tells that a name is taken.
 class GUIProfileNameConflictWindowBase : public GUIScreenWindowBase {
 public:
     ~GUIProfileNameConflictWindowBase() override;
 
-    virtual void Show(int origin) {
+    virtual void Show(NameConflictOrigin origin) {
         this->origin = origin;
         shown = true;
     }
-    int GetOrigin() const { return origin; }
+    NameConflictOrigin GetOrigin() const { return origin; }
 
 protected:
-    int origin = 0;
+    NameConflictOrigin origin = NameConflictOrigin::NewProfile;
 };
 
 }  // namespace GameFramework

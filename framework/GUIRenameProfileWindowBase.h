@@ -6,21 +6,25 @@
 
 namespace GameFramework {
 
-// Renames a profile. (1, selected name) from the profile list; (0, empty) after a name conflict.
+// Where the rename window was opened from.
+enum class RenameProfileOrigin { NameConflict = 0, ProfileList = 1 };
+
+// Renames a profile: the selected name from the profile list; an empty one after a name
+// conflict.
 class GUIRenameProfileWindowBase : public GUIScreenWindowBase {
 public:
     ~GUIRenameProfileWindowBase() override;
 
-    virtual void Show(int mode, const std::u16string& name) {
+    virtual void Show(RenameProfileOrigin mode, const std::u16string& name) {
         this->mode = mode;
         this->name = name;
         shown = true;
     }
-    int GetMode() const { return mode; }
+    RenameProfileOrigin GetMode() const { return mode; }
     const std::u16string& GetName() const { return name; }
 
 protected:
-    int mode = 0;
+    RenameProfileOrigin mode = RenameProfileOrigin::NameConflict;
     std::u16string name{};
 };
 

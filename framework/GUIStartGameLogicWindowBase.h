@@ -4,20 +4,22 @@
 
 namespace GameFramework {
 
-// Shows where the next level lies before it starts. mode: 2 from the menus, 6 from continue game, 7
-// after a level, 8 after a stage.
+// Where the start game window was opened from; None once a continued game has started.
+enum class StartGameOrigin { None, Menus = 2, ContinueGame = 6, AfterLevel = 7, AfterStage = 8 };
+
+// Shows where the next level lies before it starts.
 class GUIStartGameLogicWindowBase : public GUIScreenWindowBase {
 public:
     ~GUIStartGameLogicWindowBase() override;
 
-    virtual void Show(int mode) {
+    virtual void Show(StartGameOrigin mode) {
         this->mode = mode;
         shown = true;
     }
-    int GetMode() const { return mode; }
+    StartGameOrigin GetMode() const { return mode; }
 
 protected:
-    int mode = 0;
+    StartGameOrigin mode = StartGameOrigin::None;
 };
 
 }  // namespace GameFramework

@@ -4,21 +4,23 @@
 
 namespace GameFramework {
 
-// The upgrade of the menu scenery. It is opened with an origin (2 from the main menu, 7
-// after a level) and leaves with ToMainMenu or ToStageComplete.
+// Where the upgrade window was opened from.
+enum class UpgradeOrigin { MainMenu = 2, AfterLevel = 7 };
+
+// The upgrade of the menu scenery. It leaves with ToMainMenu or ToStageComplete.
 class GUIUpgradeWindowBase : public GUIScreenWindowBase {
 public:
     ~GUIUpgradeWindowBase() override;
 
-    virtual void Open(int value) {
+    virtual void Open(UpgradeOrigin value) {
         result = WindowResult::None;
         origin = value;
         shown = true;
     }
-    int GetOrigin() const { return origin; }
+    UpgradeOrigin GetOrigin() const { return origin; }
 
 protected:
-    int origin = 0;
+    UpgradeOrigin origin = UpgradeOrigin::MainMenu;
 };
 
 }  // namespace GameFramework

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,6 +64,7 @@ class GUILevelCompleteWindowBase;
 class GUIStageCompleteWindowBase;
 class GUIGameCompleteWindowBase;
 class GUIGameOverWindowBase;
+enum class HighScoresOrigin;
 
 // A level designated by (stage, level), both from 0, ordered by stage, then level.
 struct LevelPosition {
@@ -207,6 +210,25 @@ protected:
     // The result the current pass acts on: what the window reported before the pass began.
     // Outside a pass, the window's result.
     WindowResult PassResult(const GUIScreenWindowBase* window) const;
+    // One row of a window's transitions: on that result the window is hidden, unless it
+    // stays (quitting, or the level under a dialog), and the action runs.
+    struct Transition {
+        WindowResult result;
+        std::function<void()> action;
+        bool reporterStays = false;
+    };
+    static constexpr bool kReporterStays = true;
+    // Acts on the window's pass result by the row that names it; other results change nothing.
+    void Follow(GUIScreenWindowBase* window, std::initializer_list<Transition> transitions);
+    // Hides the level screen and deletes the game logic.
+    void CloseLevel();
+    void SetLevelActive(bool active);
+    // Back to the level from a dialog over it.
+    void ResumeLevel();
+    // The continue window for a game in progress, else a fresh game from the start window.
+    void StartOrContinueGame();
+    // Adds the score under the profile's name to the table and shows it with that entry.
+    void ShowNewHighScore(int score, HighScoresOrigin origin);
     void SaveProfile();
     LevelPosition CurrentPosition() const;
     LevelPosition GameLogicPosition() const;

@@ -1,4 +1,7 @@
 // The flow of screens: what the game object does with each window's result.
+#include <cstdint>
+#include <string>
+
 #include "engine/kernel/Engine.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
@@ -50,6 +53,19 @@ void HideWindow(W* window) {
     if (window) {
         window->Hide();
     }
+}
+
+struct LevelRecords {
+    const StageRecordBase* stage = nullptr;
+    const LevelRecordBase* level = nullptr;
+};
+
+LevelRecords RecordsAt(const LevelManagerBase* levelManager, LevelPosition p) {
+    if (!levelManager) {
+        return {};
+    }
+    return {levelManager->GetStageRecord(p.stage),
+            levelManager->GetLevelRecordBase(p.stage, p.level)};
 }
 
 }  // namespace
@@ -121,6 +137,59 @@ void GameBase::DeleteGameLogic() {
     gameLogic = nullptr;
 }
 
+void GameBase::Follow(GUIScreenWindowBase* window, std::initializer_list<Transition> transitions) {
+    const WindowResult result = PassResult(window);
+    for (const Transition& transition : transitions) {
+        if (transition.result != result) {
+            continue;
+        }
+        if (!transition.reporterStays) {
+            window->Hide();
+        }
+        transition.action();
+        return;
+    }
+}
+
+void GameBase::CloseLevel() {
+    HideWindow(gameLogicWindow);
+    DeleteGameLogic();
+}
+
+void GameBase::SetLevelActive(bool active) {
+    if (gameLogicWindow) {
+        gameLogicWindow->SetActive(active);
+    }
+}
+
+void GameBase::ResumeLevel() {
+    SetLevelActive(true);
+    if (gameLogic) {
+        gameLogic->SetState(GameLogicBase::Playing);
+    }
+}
+
+void GameBase::StartOrContinueGame() {
+    ProfileBase* profile = GetCurrentProfile();
+    if (profile && profile->gameInProgress) {
+        ShowWindow(continueGameLogicWindow);
+        return;
+    }
+    if (profile) {
+        profile->ResetGame();
+    }
+    ShowWindow(startGameLogicWindow, StartGameOrigin::Menus);
+}
+
+void GameBase::ShowNewHighScore(int score, HighScoresOrigin origin) {
+    ProfileBase* profile = GetCurrentProfile();
+    const HighScoreEntry* entry = nullptr;
+    if (highScores && profile) {
+        entry = highScores->AddEntry(static_cast<std::uint32_t>(score), profile->GetName());
+    }
+    ShowWindow(highScoresWindow, origin, entry);
+}
+
 // ---- the passes -----------------------------------------------------------------------
 
 void GameBase::HandleWindowResults() {
@@ -186,302 +255,186 @@ void GameBase::HandleWindowResults() {
 // ---- start-up and menus ---------------------------------------------------------------
 
 void GameBase::HandleLogosWindowResult() {
-    if (PassResult(logosWindow) == R::Done) {
-        logosWindow->Hide();
-        ShowWindow(gameLoadingWindow, gameData);
-    }
+    Follow(logosWindow, {{R::Done, [this] { ShowWindow(gameLoadingWindow, gameData); }}});
 }
 
 void GameBase::HandleGameLoadingWindowResult() {
-    if (PassResult(gameLoadingWindow) == R::Done) {
-        gameLoadingWindow->Hide();
+    const auto loaded = [this] {
         CreateWindows();
-        bool anyProfile = profileManager && !profileManager->GetProfiles().empty();
-        if (anyProfile) {
+        if (profileManager && !profileManager->GetProfiles().empty()) {
             ShowWindow(mainMenuWindow);
         } else {
             ShowWindow(welcomeWindow);
         }
         ShowCursor(true);
-    }
+    };
+    Follow(gameLoadingWindow, {{R::Done, loaded}});
 }
 
 void GameBase::HandleWelcomeWindowResult() {
-    switch (PassResult(welcomeWindow)) {
-        case R::ToMainMenu:
-            welcomeWindow->Hide();
-            ShowWindow(mainMenuWindow);
-            break;
-        case R::ToExit:
-            welcomeWindow->Hide();
-            ShowWindow(exitWindow, 1);
-            break;
-        default:
-            break;
-    }
+    Follow(welcomeWindow, {
+                              {R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }},
+                              {R::ToExit, [this] { ShowWindow(exitWindow, ExitOrigin::Welcome); }},
+                          });
 }
 
 void GameBase::HandleExitWindowResult() {
-    switch (PassResult(exitWindow)) {
-        case R::ToWelcome:
-            exitWindow->Hide();
-            ShowWindow(welcomeWindow);
-            break;
-        case R::ToMainMenu:
-            exitWindow->Hide();
-            ShowWindow(mainMenuWindow);
-            break;
-        case R::ToNewProfile:
-            exitWindow->Hide();
-            ShowWindow(newProfileWindow, 0);
-            break;
-        case R::Quit:
-            engine->Quit();
-            break;
-        default:
-            break;
-    }
+    Follow(exitWindow, {
+                           {R::ToWelcome, [this] { ShowWindow(welcomeWindow); }},
+                           {R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }},
+                           {R::ToNewProfile,
+                            [this] { ShowWindow(newProfileWindow, NewProfileOrigin::Elsewhere); }},
+                           {R::Quit, [this] { engine->Quit(); }, kReporterStays},
+                       });
 }
 
 void GameBase::HandleMainMenuWindowResult() {
-    switch (PassResult(mainMenuWindow)) {
-        case R::ToExit:
-            mainMenuWindow->Hide();
-            ShowWindow(exitWindow, 2);
-            break;
-        case R::ToProfiles:
-            mainMenuWindow->Hide();
-            ShowWindow(profilesWindow);
-            break;
-        case R::ToHighScores:
-            mainMenuWindow->Hide();
-            ShowWindow(highScoresWindow, 2, nullptr);
-            break;
-        case R::ToOptions:
-            mainMenuWindow->Hide();
-            ShowWindow(optionsWindow);
-            break;
-        case R::ToHelp:
-            mainMenuWindow->Hide();
-            ShowWindow(helpWindow);
-            break;
-        case R::StartGame: {
-            mainMenuWindow->Hide();
-            ProfileBase* profile = GetCurrentProfile();
-            if (profile && profile->gameInProgress) {
-                ShowWindow(continueGameLogicWindow);
-            } else {
-                if (profile) {
-                    profile->ResetGame();
-                }
-                ShowWindow(startGameLogicWindow, 2);
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    Follow(mainMenuWindow,
+           {
+               {R::ToExit, [this] { ShowWindow(exitWindow, ExitOrigin::MainMenu); }},
+               {R::ToProfiles, [this] { ShowWindow(profilesWindow); }},
+               {R::ToHighScores,
+                [this] { ShowWindow(highScoresWindow, HighScoresOrigin::MainMenu, nullptr); }},
+               {R::ToOptions, [this] { ShowWindow(optionsWindow); }},
+               {R::ToHelp, [this] { ShowWindow(helpWindow); }},
+               {R::StartGame, [this] { StartOrContinueGame(); }},
+           });
 }
 
 void GameBase::HandleProfilesWindowResult() {
-    switch (PassResult(profilesWindow)) {
-        case R::ToMainMenu:
-            profilesWindow->Hide();
-            ShowWindow(mainMenuWindow);
-            break;
-        case R::ToNewProfile:
-            profilesWindow->Hide();
-            ShowWindow(newProfileWindow, 1);
-            break;
-        case R::ToRenameProfile:
-            profilesWindow->Hide();
-            ShowWindow(renameProfileWindow, 1, profilesWindow->GetSelectedName());
-            break;
-        case R::ToDeleteProfile:
-            profilesWindow->Hide();
-            ShowWindow(deleteProfileWindow, profilesWindow->GetSelectedName());
-            break;
-        default:
-            break;
-    }
+    Follow(profilesWindow,
+           {
+               {R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }},
+               {R::ToNewProfile,
+                [this] { ShowWindow(newProfileWindow, NewProfileOrigin::ProfileList); }},
+               {R::ToRenameProfile,
+                [this] {
+                    ShowWindow(renameProfileWindow, RenameProfileOrigin::ProfileList,
+                               profilesWindow->GetSelectedName());
+                }},
+               {R::ToDeleteProfile,
+                [this] { ShowWindow(deleteProfileWindow, profilesWindow->GetSelectedName()); }},
+           });
 }
 
 void GameBase::HandleNewProfileWindowResult() {
-    switch (PassResult(newProfileWindow)) {
-        case R::ToExit:
-            newProfileWindow->Hide();
-            ShowWindow(exitWindow, 3);
-            break;
-        case R::ToProfiles:
-            newProfileWindow->Hide();
-            ShowWindow(profilesWindow);
-            break;
-        case R::ToNameConflict:
-            newProfileWindow->Hide();
-            ShowWindow(profileNameConflictWindow, 3);
-            break;
-        default:
-            break;
-    }
+    Follow(newProfileWindow,
+           {
+               {R::ToExit, [this] { ShowWindow(exitWindow, ExitOrigin::NewProfile); }},
+               {R::ToProfiles, [this] { ShowWindow(profilesWindow); }},
+               {R::ToNameConflict,
+                [this] { ShowWindow(profileNameConflictWindow, NameConflictOrigin::NewProfile); }},
+           });
 }
 
 void GameBase::HandleRenameProfileWindowResult() {
-    switch (PassResult(renameProfileWindow)) {
-        case R::ToNameConflict:
-            renameProfileWindow->Hide();
-            ShowWindow(profileNameConflictWindow, 4);
-            break;
-        case R::ToProfiles:
-            renameProfileWindow->Hide();
-            ShowWindow(profilesWindow);
-            break;
-        default:
-            break;
-    }
+    Follow(
+        renameProfileWindow,
+        {
+            {R::ToNameConflict,
+             [this] { ShowWindow(profileNameConflictWindow, NameConflictOrigin::RenameProfile); }},
+            {R::ToProfiles, [this] { ShowWindow(profilesWindow); }},
+        });
 }
 
 void GameBase::HandleDeleteProfileWindowResult() {
-    switch (PassResult(deleteProfileWindow)) {
-        case R::ToProfiles:
-            deleteProfileWindow->Hide();
-            ShowWindow(profilesWindow);
-            break;
-        case R::ToNewProfile:
-            deleteProfileWindow->Hide();
-            ShowWindow(newProfileWindow, 1);
-            break;
-        default:
-            break;
-    }
+    Follow(deleteProfileWindow,
+           {
+               {R::ToProfiles, [this] { ShowWindow(profilesWindow); }},
+               {R::ToNewProfile,
+                [this] { ShowWindow(newProfileWindow, NewProfileOrigin::ProfileList); }},
+           });
 }
 
 void GameBase::HandleProfileNameConflictWindowResult() {
-    switch (PassResult(profileNameConflictWindow)) {
-        case R::ToNewProfile:
-            profileNameConflictWindow->Hide();
-            ShowWindow(newProfileWindow, 0);
-            break;
-        case R::ToRenameProfile:
-            profileNameConflictWindow->Hide();
-            ShowWindow(renameProfileWindow, 0, std::u16string());
-            break;
-        default:
-            break;
-    }
+    Follow(profileNameConflictWindow,
+           {
+               {R::ToNewProfile,
+                [this] { ShowWindow(newProfileWindow, NewProfileOrigin::Elsewhere); }},
+               {R::ToRenameProfile,
+                [this] {
+                    ShowWindow(renameProfileWindow, RenameProfileOrigin::NameConflict,
+                               std::u16string());
+                }},
+           });
 }
 
 void GameBase::HandleStartGameLogicWindowResult() {
-    switch (PassResult(startGameLogicWindow)) {
-        case R::ToMainMenu:
-            startGameLogicWindow->Hide();
-            ShowWindow(mainMenuWindow);
-            break;
-        case R::StartGame: {
-            // The level before the previous one is released; the one just left stays loaded
-            // while the next one loads.
-            delete previousLevelData;
-            previousLevelData = levelData;
-            LevelPosition p = CurrentPosition();
-            const StageRecordBase* stage =
-                levelManager ? levelManager->GetStageRecord(p.stage) : nullptr;
-            const LevelRecordBase* level =
-                levelManager ? levelManager->GetLevelRecordBase(p.stage, p.level) : nullptr;
-            levelData = CreateGameLogicData(stage, level);
-            startGameLogicWindow->Hide();
-            ShowWindow(gameLogicLoadingWindow, levelData);
-            break;
-        }
-        default:
-            break;
-    }
+    const auto start = [this] {
+        // The level before the previous one is released; the one just left stays loaded
+        // while the next one loads.
+        delete previousLevelData;
+        previousLevelData = levelData;
+        const LevelRecords records = RecordsAt(levelManager, CurrentPosition());
+        levelData = CreateGameLogicData(records.stage, records.level);
+        ShowWindow(gameLogicLoadingWindow, levelData);
+    };
+    Follow(startGameLogicWindow, {
+                                     {R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }},
+                                     {R::StartGame, start},
+                                 });
 }
 
 void GameBase::HandleContinueGameLogicWindowResult() {
-    switch (PassResult(continueGameLogicWindow)) {
-        case R::ToMainMenu:
-            continueGameLogicWindow->Hide();
-            ShowWindow(mainMenuWindow);
-            break;
-        case R::NewGame:
-            if (ProfileBase* profile = GetCurrentProfile()) {
-                profile->gameInProgress = false;
-                profile->Save();
-                profile->ResetGame();
-            }
-            continueGameLogicWindow->Hide();
-            ShowWindow(startGameLogicWindow, 6);
-            break;
-        case R::ContinueGame:
-            continueGameLogicWindow->Hide();
-            ShowWindow(startGameLogicWindow, 6);
-            break;
-        default:
-            break;
-    }
+    const auto start = [this] { ShowWindow(startGameLogicWindow, StartGameOrigin::ContinueGame); };
+    const auto startAnew = [this, start] {
+        if (ProfileBase* profile = GetCurrentProfile()) {
+            profile->gameInProgress = false;
+            profile->Save();
+            profile->ResetGame();
+        }
+        start();
+    };
+    Follow(continueGameLogicWindow, {
+                                        {R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }},
+                                        {R::NewGame, startAnew},
+                                        {R::ContinueGame, start},
+                                    });
 }
 
 void GameBase::HandleHighScoresWindowResult() {
-    if (PassResult(highScoresWindow) == R::ToMainMenu) {
-        highScoresWindow->Hide();
-        ShowWindow(mainMenuWindow);
-    }
+    Follow(highScoresWindow, {{R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }}});
 }
 
 void GameBase::HandleOptionsWindowResult() {
-    if (PassResult(optionsWindow) == R::ToMainMenu) {
-        optionsWindow->Hide();
-        ShowWindow(mainMenuWindow);
-    }
+    Follow(optionsWindow, {{R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }}});
 }
 
 void GameBase::HandleHelpWindowResult() {
-    if (PassResult(helpWindow) == R::ToMainMenu) {
-        helpWindow->Hide();
-        ShowWindow(mainMenuWindow);
-    }
+    Follow(helpWindow, {{R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }}});
 }
 
 // ---- the level ------------------------------------------------------------------------
 
 void GameBase::HandleGameLogicLoadingWindowResult() {
-    if (PassResult(gameLogicLoadingWindow) != R::Done) {
-        return;
-    }
-    gameLogicLoadingWindow->Hide();
-    ShowCursor(true);
-    LevelPosition p = CurrentPosition();
-    const StageRecordBase* stage = levelManager ? levelManager->GetStageRecord(p.stage) : nullptr;
-    const LevelRecordBase* level =
-        levelManager ? levelManager->GetLevelRecordBase(p.stage, p.level) : nullptr;
-    ProfileBase* profile = GetCurrentProfile();
-    DeleteGameLogic();
-    gameLogic = CreateGameLogic(stage, level, profile ? profile->carriedValue : 3);
-    ShowWindow(gameLogicWindow, gameLogic);
+    const auto loaded = [this] {
+        ShowCursor(true);
+        const LevelRecords records = RecordsAt(levelManager, CurrentPosition());
+        ProfileBase* profile = GetCurrentProfile();
+        DeleteGameLogic();
+        gameLogic =
+            CreateGameLogic(records.stage, records.level, profile ? profile->carriedValue : 3);
+        ShowWindow(gameLogicWindow, gameLogic);
+    };
+    Follow(gameLogicLoadingWindow, {{R::Done, loaded}});
 }
 
 void GameBase::HandleGameLogicWindowResult() {
-    auto suspend = [this](auto* dialog) {
-        if (gameLogicWindow) {
-            gameLogicWindow->SetActive(false);
-        }
-        ShowWindow(dialog);
-        if (gameLogic) {
-            gameLogic->SetState(GameLogicBase::Paused);
-        }
+    // The level stays visible, inactive, under the dialog it opens.
+    const auto suspend = [this](auto* dialog) {
+        return [this, dialog] {
+            SetLevelActive(false);
+            ShowWindow(dialog);
+            if (gameLogic) {
+                gameLogic->SetState(GameLogicBase::Paused);
+            }
+        };
     };
-    switch (PassResult(gameLogicWindow)) {
-        case R::ToExit:
-            suspend(gameLogicGameExitWindow);
-            break;
-        case R::Pause:
-            suspend(gameLogicPauseWindow);
-            break;
-        case R::ToGameMenu:
-            suspend(gameLogicMenuWindow);
-            break;
-        default:
-            break;
-    }
+    Follow(gameLogicWindow, {
+                                {R::ToExit, suspend(gameLogicGameExitWindow), kReporterStays},
+                                {R::Pause, suspend(gameLogicPauseWindow), kReporterStays},
+                                {R::ToGameMenu, suspend(gameLogicMenuWindow), kReporterStays},
+                            });
     if (gameLogic && gameLogic->IsStateChanged()) {
         // Cleared now so that a later pass of this frame does not act on it again.
         gameLogic->ClearStateChanged();
@@ -494,77 +447,38 @@ void GameBase::HandleGameLogicWindowResult() {
 }
 
 void GameBase::HandleGameLogicPauseWindowResult() {
-    if (PassResult(gameLogicPauseWindow) == R::Resume) {
-        gameLogicPauseWindow->Hide();
-        if (gameLogicWindow) {
-            gameLogicWindow->SetActive(true);
-        }
-        if (gameLogic) {
-            gameLogic->SetState(GameLogicBase::Playing);
-        }
-    }
+    Follow(gameLogicPauseWindow, {{R::Resume, [this] { ResumeLevel(); }}});
 }
 
 void GameBase::HandleGameLogicMenuWindowResult() {
-    switch (PassResult(gameLogicMenuWindow)) {
-        case R::Resume:
-            gameLogicMenuWindow->Hide();
-            if (gameLogicWindow) {
-                gameLogicWindow->SetActive(true);
-            }
-            if (gameLogic) {
-                gameLogic->SetState(GameLogicBase::Playing);
-            }
-            break;
-        case R::ToMenuExit:
-            gameLogicMenuWindow->Hide();
-            ShowWindow(gameLogicMenuExitWindow);
-            break;
-        default:
-            break;
-    }
+    Follow(gameLogicMenuWindow,
+           {
+               {R::Resume, [this] { ResumeLevel(); }},
+               {R::ToMenuExit, [this] { ShowWindow(gameLogicMenuExitWindow); }},
+           });
 }
 
 void GameBase::HandleGameLogicMenuExitWindowResult() {
-    switch (PassResult(gameLogicMenuExitWindow)) {
-        case R::ToGameMenu:
-            gameLogicMenuExitWindow->Hide();
-            ShowWindow(gameLogicMenuWindow);
-            break;
-        case R::ToMainMenu:
-            gameLogicMenuExitWindow->Hide();
-            HideWindow(gameLogicWindow);
-            DeleteGameLogic();
-            ShowWindow(mainMenuWindow);
-            break;
-        default:
-            break;
-    }
+    Follow(gameLogicMenuExitWindow,
+           {
+               {R::ToGameMenu, [this] { ShowWindow(gameLogicMenuWindow); }},
+               {R::ToMainMenu,
+                [this] {
+                    CloseLevel();
+                    ShowWindow(mainMenuWindow);
+                }},
+           });
 }
 
 void GameBase::HandleGameLogicGameExitWindowResult() {
-    switch (PassResult(gameLogicGameExitWindow)) {
-        case R::Resume:
-            gameLogicGameExitWindow->Hide();
-            if (gameLogicWindow) {
-                gameLogicWindow->SetActive(true);
-            }
-            if (gameLogic) {
-                gameLogic->SetState(GameLogicBase::Playing);
-            }
-            break;
-        case R::Quit:
-            engine->Quit();
-            break;
-        default:
-            break;
-    }
+    Follow(gameLogicGameExitWindow, {
+                                        {R::Resume, [this] { ResumeLevel(); }},
+                                        {R::Quit, [this] { engine->Quit(); }, kReporterStays},
+                                    });
 }
 
 void GameBase::OnLevelWon() {
-    if (gameLogicWindow) {
-        gameLogicWindow->SetActive(false);
-    }
+    SetLevelActive(false);
     ProfileBase* profile = GetCurrentProfile();
     LevelPosition p = GameLogicPosition();
     LevelPosition n = NextPosition(p);
@@ -588,9 +502,7 @@ void GameBase::OnLevelWon() {
 }
 
 void GameBase::OnLevelLost() {
-    if (gameLogicWindow) {
-        gameLogicWindow->SetActive(false);
-    }
+    SetLevelActive(false);
     if (ProfileBase* profile = GetCurrentProfile()) {
         profile->gameInProgress = false;
         profile->Save();
@@ -615,80 +527,63 @@ void GameBase::StepBackOneLevel() {
         }
         profile->Save();
     }
-    HideWindow(gameLogicWindow);
-    DeleteGameLogic();
-    ShowWindow(startGameLogicWindow, 2);
+    CloseLevel();
+    ShowWindow(startGameLogicWindow, StartGameOrigin::Menus);
 }
 
 // ---- the end of a level ---------------------------------------------------------------
 
 void GameBase::HandleLevelCompleteWindowResult() {
-    if (PassResult(levelCompleteWindow) != R::Done) {
-        return;
-    }
-    levelCompleteWindow->Hide();
-    LevelPosition p = GameLogicPosition();
-    if (levelManager && levelManager->IsLastOfStage(p.stage, p.level)) {
-        ShowWindow(stageCompleteWindow);
-    } else {
-        HideWindow(gameLogicWindow);
-        DeleteGameLogic();
-        ShowWindow(startGameLogicWindow, 7);
-    }
+    const auto done = [this] {
+        LevelPosition p = GameLogicPosition();
+        if (levelManager && levelManager->IsLastOfStage(p.stage, p.level)) {
+            ShowWindow(stageCompleteWindow);
+            return;
+        }
+        CloseLevel();
+        ShowWindow(startGameLogicWindow, StartGameOrigin::AfterLevel);
+    };
+    Follow(levelCompleteWindow, {{R::Done, done}});
 }
 
 void GameBase::HandleStageCompleteWindowResult() {
-    if (PassResult(stageCompleteWindow) != R::Done) {
-        return;
-    }
-    stageCompleteWindow->Hide();
-    HideWindow(gameLogicWindow);
-    LevelPosition p = GameLogicPosition();
-    DeleteGameLogic();
-    if (levelManager && levelManager->IsLastOfGame(p.stage, p.level)) {
-        ShowWindow(gameCompleteWindow);
-    } else {
-        ShowWindow(startGameLogicWindow, 8);
-    }
+    const auto done = [this] {
+        LevelPosition p = GameLogicPosition();
+        CloseLevel();
+        if (levelManager && levelManager->IsLastOfGame(p.stage, p.level)) {
+            ShowWindow(gameCompleteWindow);
+        } else {
+            ShowWindow(startGameLogicWindow, StartGameOrigin::AfterStage);
+        }
+    };
+    Follow(stageCompleteWindow, {{R::Done, done}});
 }
 
 void GameBase::HandleGameCompleteWindowResult() {
-    if (PassResult(gameCompleteWindow) != R::Done) {
-        return;
-    }
-    gameCompleteWindow->Hide();
-    ProfileBase* profile = GetCurrentProfile();
-    if (!profile || profile->totalScore == 0) {
-        ShowWindow(mainMenuWindow);
-        return;
-    }
-    const HighScoreEntry* entry = nullptr;
-    if (highScores) {
-        entry = highScores->AddEntry(static_cast<std::uint32_t>(profile->totalScore),
-                                     profile->GetName());
-    }
-    ShowWindow(highScoresWindow, 9, entry);
+    const auto done = [this] {
+        ProfileBase* profile = GetCurrentProfile();
+        if (!profile || profile->totalScore == 0) {
+            ShowWindow(mainMenuWindow);
+        } else {
+            ShowNewHighScore(profile->totalScore, HighScoresOrigin::GameComplete);
+        }
+    };
+    Follow(gameCompleteWindow, {{R::Done, done}});
 }
 
 void GameBase::HandleGameOverWindowResult() {
-    if (PassResult(gameOverWindow) != R::Done) {
-        return;
-    }
-    gameOverWindow->Hide();
-    ProfileBase* profile = GetCurrentProfile();
-    int score = (gameLogic ? gameLogic->GetScoreKeeper().GetScore() : 0) +
-                (profile ? profile->totalScore : 0);
-    if (score != 0 && profile) {
-        const HighScoreEntry* entry = nullptr;
-        if (highScores) {
-            entry = highScores->AddEntry(static_cast<std::uint32_t>(score), profile->GetName());
+    const auto done = [this] {
+        ProfileBase* profile = GetCurrentProfile();
+        int score = (gameLogic ? gameLogic->GetScoreKeeper().GetScore() : 0) +
+                    (profile ? profile->totalScore : 0);
+        if (score != 0 && profile) {
+            ShowNewHighScore(score, HighScoresOrigin::GameOver);
+        } else {
+            ShowWindow(mainMenuWindow);
         }
-        ShowWindow(highScoresWindow, 10, entry);
-    } else {
-        ShowWindow(mainMenuWindow);
-    }
-    HideWindow(gameLogicWindow);
-    DeleteGameLogic();
+        CloseLevel();
+    };
+    Follow(gameOverWindow, {{R::Done, done}});
 }
 
 }  // namespace GameFramework

@@ -63,33 +63,8 @@ Board::Board(const BoardLayout& layout, int requestedColors,
     for (std::size_t i = 0; i < layout.cells.size(); ++i) {
         cells.push_back(std::make_unique<Cell>(layout.cells[i], static_cast<std::uint32_t>(i)));
     }
-    neighbours.resize(cells.size());
-    for (auto& cell : cells) {
-        for (int d = 0; d < 6; ++d) {
-            neighbours[cell->GetIndex()][d] = FindCell(std::int64_t(cell->GetX()) + kDirX[d],
-                                                       std::int64_t(cell->GetY()) + kDirY[d]);
-        }
-    }
-    for (auto& cell : cells) {
-        if (cell->GetX() < width && cell->GetY() < height &&
-            FindCell(cell->GetX(), cell->GetY()) == cell.get()) {
-            scanOrder.push_back(cell.get());
-        }
-    }
-    std::sort(scanOrder.begin(), scanOrder.end(), [](const Cell* a, const Cell* b) {
-        return a->GetX() != b->GetX() ? a->GetX() < b->GetX() : a->GetY() < b->GetY();
-    });
-
-    for (const auto& cell : cells) {
-        VarnelEngine::Vector3 c = cell->GetCentre() + cellBox.centre;
-        VarnelEngine::BoundingBox box(c - cellBox.halfSize, c + cellBox.halfSize);
-        if (cell->GetIndex() == 0) {
-            bounds = box;
-        } else {
-            bounds.Merge(box);
-        }
-    }
-    bounds.Update();
+    LinkCells();
+    ComputeBounds();
     itemManager.PreCreate(static_cast<int>(cells.size()), colorCount);
     Fill();
     selectedCell = nullptr;
@@ -109,6 +84,38 @@ Board::Board(const BoardLayout& layout, int requestedColors,
             scorePotential += Score(WebRemoved);
     }
     fruitlessSteps = 0;
+}
+
+void Board::LinkCells() {
+    neighbours.resize(cells.size());
+    for (auto& cell : cells) {
+        for (int d = 0; d < 6; ++d) {
+            neighbours[cell->GetIndex()][d] = FindCell(std::int64_t(cell->GetX()) + kDirX[d],
+                                                       std::int64_t(cell->GetY()) + kDirY[d]);
+        }
+    }
+    for (auto& cell : cells) {
+        if (cell->GetX() < width && cell->GetY() < height &&
+            FindCell(cell->GetX(), cell->GetY()) == cell.get()) {
+            scanOrder.push_back(cell.get());
+        }
+    }
+    std::sort(scanOrder.begin(), scanOrder.end(), [](const Cell* a, const Cell* b) {
+        return a->GetX() != b->GetX() ? a->GetX() < b->GetX() : a->GetY() < b->GetY();
+    });
+}
+
+void Board::ComputeBounds() {
+    for (const auto& cell : cells) {
+        VarnelEngine::Vector3 c = cell->GetCentre() + cellBox.centre;
+        VarnelEngine::BoundingBox box(c - cellBox.halfSize, c + cellBox.halfSize);
+        if (cell->GetIndex() == 0) {
+            bounds = box;
+        } else {
+            bounds.Merge(box);
+        }
+    }
+    bounds.Update();
 }
 
 Board::~Board() = default;
@@ -563,69 +570,93 @@ void Board::Update(const BoardInput& input, float dt) {
 void Board::Resolve() {
     if (combinations.empty())
         return;
+    ResolutionStep step;
+    DestroySettledCombinations(step);
+    if (destroyedThisStep == 0)
+        return;
+    ++stats.resolutionSteps;
+    OpenClosedCells(step);
+    tips.clear();
+    Refill(step, HelpBonusColor());
+    RecordCascades();
+    const int gain = CollectMana(step);
+    AddScores(step);
+    if (levelComplete || levelFailed)
+        ClearBoardAtLevelEnd();
+    PlayStepSounds(step);
+    if (!levelComplete && events) {
+        int praise = ComputePraiseLevel(gain, destroyedThisStep);
+        if (praise >= 0)
+            events->Praise(praise);
+    }
+}
 
-    std::vector<DestroyedCell> destroyed;
-    struct PendingBonus {
-        Cell* cell;
-        BonusKind kind;
-    };
-    std::vector<PendingBonus> pendingBonuses;
+bool Board::IsSettled(const Combination& combination) const {
+    return std::all_of(combination.cells.begin(), combination.cells.end(), [this](Cell* c) {
+        Item* item = items[c->GetIndex()];
+        return !item || item->IsSettled();
+    });
+}
 
+void Board::DestroySettledCombinations(ResolutionStep& step) {
     std::vector<std::unique_ptr<Combination>> waiting;
     std::vector<std::unique_ptr<Combination>> current;
     current.swap(combinations);
     for (auto& combination : current) {
-        bool settled =
-            std::all_of(combination->cells.begin(), combination->cells.end(), [this](Cell* c) {
-                Item* item = items[c->GetIndex()];
-                return !item || item->IsSettled();
-            });
-        if (!settled) {
+        if (!IsSettled(*combination)) {
             waiting.push_back(std::move(combination));
             continue;
         }
-        for (Cell* cell : combination->cells) {
-            Item* item = items[cell->GetIndex()];
-            if (!item)
-                continue;
-            DestroyedCell record;
-            record.cell = cell;
-            if (Bonus* bonus = item->GetBonus()) {
-                record.itemDestructionFired = bonus->GetKind() == ItemDestruction;
-                record.combinationDestructionFired = bonus->GetKind() == CombinationDestruction;
-                record.colorDestructionFired = bonus->GetKind() == ColorDestruction;
-            }
-            if (cell->IsBlocked()) {
-                cell->SetBlocked(false);
-                record.webRemoved = true;
-            } else if (cell->GetType() != Empty) {
-                cell->CleanLayer();
-                record.layerCleaned = true;
-            }
-            destroyed.push_back(record);
-            item->FlyAway();
-            SetItem(cell, nullptr);
-            ++destroyedThisStep;
-        }
-        const auto& list = combination->cells;
-        if (combination->bonusCount >= 2 && combination->colorDestructionCount == 0) {
-            if (!list.empty()) {
-                pendingBonuses.push_back(
-                    {list[RandomBelow(static_cast<int>(list.size()))], ColorDestruction});
-            }
-        } else if (combination->size == 4 && list.size() >= 4) {
-            pendingBonuses.push_back({list[RandomBelow(4)], ItemDestruction});
-        } else if (combination->size == 5 && list.size() >= 5) {
-            pendingBonuses.push_back({list[RandomBelow(5)], CombinationDestruction});
-        }
+        DestroyCombination(*combination, step);
+        EarnBonus(*combination, step);
     }
-    // Waiting combinations keep their order; any recorded below come after them.
+    // Waiting combinations keep their order; cascades recorded later come after them.
     combinations.swap(waiting);
-    if (destroyedThisStep == 0)
-        return;
-    ++stats.resolutionSteps;
+}
 
-    // Closed cells open once every open neighbour is clean.
+void Board::DestroyCombination(const Combination& combination, ResolutionStep& step) {
+    for (Cell* cell : combination.cells) {
+        Item* item = items[cell->GetIndex()];
+        if (!item)
+            continue;
+        DestroyedCell record;
+        record.cell = cell;
+        if (Bonus* bonus = item->GetBonus()) {
+            record.itemDestructionFired = bonus->GetKind() == ItemDestruction;
+            record.combinationDestructionFired = bonus->GetKind() == CombinationDestruction;
+            record.colorDestructionFired = bonus->GetKind() == ColorDestruction;
+        }
+        if (cell->IsBlocked()) {
+            cell->SetBlocked(false);
+            record.webRemoved = true;
+        } else if (cell->GetType() != Empty) {
+            cell->CleanLayer();
+            record.layerCleaned = true;
+        }
+        step.destroyed.push_back(record);
+        item->FlyAway();
+        SetItem(cell, nullptr);
+        ++destroyedThisStep;
+    }
+}
+
+void Board::EarnBonus(const Combination& combination, ResolutionStep& step) {
+    const auto& list = combination.cells;
+    if (combination.bonusCount >= 2 && combination.colorDestructionCount == 0) {
+        if (!list.empty()) {
+            step.bonuses.push_back(
+                {list[RandomBelow(static_cast<int>(list.size()))], ColorDestruction});
+        }
+    } else if (combination.size == 4 && list.size() >= 4) {
+        step.bonuses.push_back({list[RandomBelow(4)], ItemDestruction});
+    } else if (combination.size == 5 && list.size() >= 5) {
+        step.bonuses.push_back({list[RandomBelow(5)], CombinationDestruction});
+    }
+}
+
+void Board::OpenClosedCells(ResolutionStep& step) {
+    // A closed cell opens once every open neighbour is clean; one opened earlier in this pass
+    // already counts as open for the cells after it.
     for (auto& cell : cells) {
         if (!cell->IsClosed())
             continue;
@@ -643,28 +674,31 @@ void Board::Resolve() {
             DestroyedCell record;
             record.cell = cell.get();
             record.cellOpened = true;
-            destroyed.push_back(record);
+            step.destroyed.push_back(record);
         }
     }
+}
 
-    tips.clear();
-
-    bool helpPending = false;
+int Board::HelpBonusColor() const {
+    if (fruitlessSteps < kHelpBonusSteps)
+        return -1;
+    // The colour most frequent on cells with layers left; the lowest among equals.
+    int counts[kMaxColors] = {0, 0, 0, 0, 0};
+    for (auto& cell : cells) {
+        Item* item = items[cell->GetIndex()];
+        if (item && cell->GetType() != Empty)
+            ++counts[item->GetColor()];
+    }
     int helpColor = 0;
-    if (fruitlessSteps >= 13) {
-        int counts[kMaxColors] = {0, 0, 0, 0, 0};
-        for (auto& cell : cells) {
-            Item* item = items[cell->GetIndex()];
-            if (item && cell->GetType() != Empty)
-                ++counts[item->GetColor()];
-        }
-        for (int k = 1; k < kMaxColors; ++k) {
-            if (counts[k] > counts[helpColor])
-                helpColor = k;
-        }
-        helpPending = true;
+    for (int k = 1; k < kMaxColors; ++k) {
+        if (counts[k] > counts[helpColor])
+            helpColor = k;
     }
+    return helpColor;
+}
 
+void Board::Refill(const ResolutionStep& step, int helpColor) {
+    bool helpPending = helpColor >= 0;
     for (auto& cell : cells) {
         if (items[cell->GetIndex()] || cell->IsClosed())
             continue;
@@ -675,18 +709,21 @@ void Board::Resolve() {
         refillToggle = !refillToggle;
         Item* item = PlaceFitting(cell.get(), colors);
         item->Appear(GetRestingPoint(cell.get()));
+        // At most one bonus a butterfly: the help bonus first, then the earned ones.
         if (helpPending && item->GetColor() == helpColor) {
             item->SetBonus(bonusManager.Create(ColorDestruction));
             helpPending = false;
         }
-        for (const PendingBonus& pending : pendingBonuses) {
+        for (const PendingBonus& pending : step.bonuses) {
             if (pending.cell == cell.get() && !item->GetBonus()) {
                 item->SetBonus(bonusManager.Create(pending.kind));
             }
         }
     }
+}
 
-    // Cascades: each connected group is recorded once, and never while it is still pending.
+void Board::RecordCascades() {
+    // Each connected group is recorded once, and never while it is still pending.
     std::vector<char> pending(cells.size(), 0);
     for (const auto& combination : combinations) {
         for (Cell* c : combination->cells)
@@ -702,12 +739,13 @@ void Board::Resolve() {
     }
     if (combinations.empty())
         FindTips();
+}
 
-    // Mana, energy and the end of the level.
+int Board::CollectMana(const ResolutionStep& step) {
     int layers = 0;
-    for (const DestroyedCell& record : destroyed)
+    for (const DestroyedCell& record : step.destroyed)
         layers += record.layerCleaned ? 1 : 0;
-    int gain = ComputeManaGain(destroyedThisStep, layers);
+    const int gain = ComputeManaGain(destroyedThisStep, layers);
     manaCollected += gain;
     fruitlessSteps = gain == 0 ? fruitlessSteps + 1 : 0;
     levelComplete = manaCollected >= manaNeeded;
@@ -727,8 +765,11 @@ void Board::Resolve() {
         if (events)
             events->LevelFailed();
     }
+    return gain;
+}
 
-    for (const DestroyedCell& record : destroyed) {
+void Board::AddScores(const ResolutionStep& step) {
+    for (const DestroyedCell& record : step.destroyed) {
         int points = Score(ButterflyDestroyed);
         if (record.layerCleaned) {
             points += Score(LayerCleaned);
@@ -748,21 +789,23 @@ void Board::Resolve() {
         if (events)
             events->ShowScore(*record.cell, points);
     }
+}
 
-    if (levelComplete || levelFailed) {
-        for (Item*& item : items) {
-            if (item)
-                item->FlyAway();
-            item = nullptr;
-        }
-        combinations.clear();
-        Play(levelComplete ? "level_end" : "level_failed");
+void Board::ClearBoardAtLevelEnd() {
+    for (Item*& item : items) {
+        if (item)
+            item->FlyAway();
+        item = nullptr;
     }
+    combinations.clear();
+    Play(levelComplete ? "level_end" : "level_failed");
+}
 
-    int soundIndex = destroyedThisStep >= 3 && destroyedThisStep <= 6 ? destroyedThisStep - 3 : 4;
-    Play(kCombinationSounds[soundIndex]);
-    auto any = [&destroyed](bool DestroyedCell::*flag) {
-        return std::any_of(destroyed.begin(), destroyed.end(),
+void Board::PlayStepSounds(const ResolutionStep& step) {
+    const int count = destroyedThisStep;
+    Play(kCombinationSounds[count >= 3 && count <= 6 ? count - 3 : 4]);
+    auto any = [&step](bool DestroyedCell::*flag) {
+        return std::any_of(step.destroyed.begin(), step.destroyed.end(),
                            [flag](const DestroyedCell& r) { return r.*flag; });
     };
     if (any(&DestroyedCell::itemDestructionFired))
@@ -771,12 +814,6 @@ void Board::Resolve() {
         Play("bonus_combination_destruction");
     if (any(&DestroyedCell::colorDestructionFired))
         Play("bonus_color_destruction");
-
-    if (!levelComplete && events) {
-        int praise = ComputePraiseLevel(gain, destroyedThisStep);
-        if (praise >= 0)
-            events->Praise(praise);
-    }
 }
 
 }  // namespace Dewdrop

@@ -64,6 +64,8 @@ struct BoardStats {
 class Board {
 public:
     static constexpr int kMaxColors = 5;
+    // After this many resolution steps in a row without mana, the next one brings a help bonus.
+    static constexpr int kHelpBonusSteps = 13;
     enum ScoreEvent : int {
         ButterflyDestroyed = 0,
         LayerCleaned = 1,
@@ -148,11 +150,41 @@ private:
         int direction;
         std::size_t sizeBeforeChild;
     };
+    // The neighbour table and the cluster scan order.
+    void LinkCells();
+    void ComputeBounds();
     void GrowCluster(std::vector<Cell*>& cluster, std::vector<char>& inCluster,
                      std::vector<GrowFrame>& stack, unsigned minimumSize) const;
     bool SameColor(const Cell* a, const Cell* b) const;
     Item* PlaceFitting(Cell* cell, const std::vector<int>& colors);
     void AttemptExchange(Cell* selected, Cell* hovered);
+
+    // A bonus earned by a destroyed combination, given to the butterfly that refills the cell.
+    struct PendingBonus {
+        Cell* cell;
+        BonusKind kind;
+    };
+    // What one resolution step destroyed and earned, handed from phase to phase.
+    struct ResolutionStep {
+        std::vector<DestroyedCell> destroyed;
+        std::vector<PendingBonus> bonuses;
+    };
+    // The phases of Resolve, in the order it runs them.
+    bool IsSettled(const Combination& combination) const;
+    void DestroySettledCombinations(ResolutionStep& step);
+    void DestroyCombination(const Combination& combination, ResolutionStep& step);
+    void EarnBonus(const Combination& combination, ResolutionStep& step);
+    void OpenClosedCells(ResolutionStep& step);
+    // The colour of the help bonus due in this step, or -1 when none is due.
+    int HelpBonusColor() const;
+    void Refill(const ResolutionStep& step, int helpColor);
+    void RecordCascades();
+    // Mana, energy and the end of the level; returns the step's mana gain.
+    int CollectMana(const ResolutionStep& step);
+    void AddScores(const ResolutionStep& step);
+    void ClearBoardAtLevelEnd();
+    void PlayStepSounds(const ResolutionStep& step);
+
     void Play(const char* sound);
     int Score(int event) const;
 

@@ -589,7 +589,7 @@ void Game::HandleMainMenuWindowResult() {
         case R::ToUpgrade:
             mainMenuWindow->Hide();
             if (upgradeWindow) {
-                upgradeWindow->Open(2);
+                upgradeWindow->Open(GameFramework::UpgradeOrigin::MainMenu);
             }
             break;
         default:
@@ -653,7 +653,7 @@ void Game::StepBackOneLevel() {
         backgroundWindow->ShowBackground();
     }
     if (startGameLogicWindow) {
-        startGameLogicWindow->Show(7);
+        startGameLogicWindow->Show(GameFramework::StartGameOrigin::AfterLevel);
     }
 }
 
@@ -673,7 +673,7 @@ void Game::HandleLevelCompleteWindowResult() {
             }
             levelCompleteWindow->Hide();
             if (upgradeWindow) {
-                upgradeWindow->Open(7);
+                upgradeWindow->Open(GameFramework::UpgradeOrigin::AfterLevel);
             }
             break;
         default:
@@ -749,18 +749,7 @@ void Game::HandleIntroductionWindowResult() {
         character->Dismiss();
     }
     introductionWindow->Hide();
-    if (profile && profile->gameInProgress) {
-        if (continueGameLogicWindow) {
-            continueGameLogicWindow->Show();
-        }
-    } else {
-        if (profile) {
-            profile->ResetGame();
-        }
-        if (startGameLogicWindow) {
-            startGameLogicWindow->Show(2);
-        }
-    }
+    StartOrContinueGame();
 }
 
 void Game::HandleRelaxWindowResult() {

@@ -1,5 +1,7 @@
 #include "game/GameContentLists.h"
 
+#include "game/BoardSound.h"
+
 namespace Dewdrop {
 
 const std::vector<std::string>& GameContentLists::TextFiles() {
@@ -48,21 +50,21 @@ const std::vector<GameContentLists::Sound>& GameContentLists::Sounds() {
             l.push_back({6 + n, "game", praise[n], 1, false});
         }
         const Sound game[] = {
-            {15, "game", "bad_swap", 2, false},
-            {16, "game", "bonus_color_destruction", 1, false},
-            {17, "game", "bonus_combination_destruction", 2, false},
-            {18, "game", "bonus_item_destruction", 2, false},
-            {19, "game", "combination_0", 4, false},
-            {20, "game", "combination_1", 3, false},
-            {21, "game", "combination_2", 2, false},
-            {22, "game", "combination_3", 1, false},
-            {23, "game", "combination_4", 1, false},
-            {24, "game", "deselect", 1, false},
-            {25, "game", "level_begin", 1, false},
-            {26, "game", "level_end", 1, false},
-            {27, "game", "level_failed", 1, false},
-            {28, "game", "select", 2, false},
-            {29, "game", "swap", 2, false},
+            {BadSwapSound, "game", "bad_swap", 2, false},
+            {BonusColorDestructionSound, "game", "bonus_color_destruction", 1, false},
+            {BonusCombinationDestructionSound, "game", "bonus_combination_destruction", 2, false},
+            {BonusItemDestructionSound, "game", "bonus_item_destruction", 2, false},
+            {Combination0Sound, "game", "combination_0", 4, false},
+            {Combination1Sound, "game", "combination_1", 3, false},
+            {Combination2Sound, "game", "combination_2", 2, false},
+            {Combination3Sound, "game", "combination_3", 1, false},
+            {Combination4Sound, "game", "combination_4", 1, false},
+            {DeselectSound, "game", "deselect", 1, false},
+            {LevelBeginSound, "game", "level_begin", 1, false},
+            {LevelEndSound, "game", "level_end", 1, false},
+            {LevelFailedSound, "game", "level_failed", 1, false},
+            {SelectSound, "game", "select", 2, false},
+            {SwapSound, "game", "swap", 2, false},
         };
         l.insert(l.end(), std::begin(game), std::end(game));
         return l;

@@ -1,12 +1,14 @@
 #include "game/GameLogic.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/config/Controls.h"
 #include "engine/kernel/Random.h"
 #include "engine/kernel/Timer.h"
 #include "engine/kernel/TimerManager.h"
 #include "framework/SoundBank.h"
+#include "game/BoardSound.h"
 #include "game/PickingCamera.h"
 #include "game/Tutorial.h"
 
@@ -14,23 +16,34 @@ namespace Dewdrop {
 
 namespace {
 
-// The board's sounds and their ids in the sound bank.
-const std::pair<const char*, int> kBoardSounds[] = {
-    {"bad_swap", 15},
-    {"bonus_color_destruction", 16},
-    {"bonus_combination_destruction", 17},
-    {"bonus_item_destruction", 18},
-    {"combination_0", 19},
-    {"combination_1", 20},
-    {"combination_2", 21},
-    {"combination_3", 22},
-    {"combination_4", 23},
-    {"deselect", 24},
-    {"level_begin", 25},
-    {"level_end", 26},
-    {"level_failed", 27},
-    {"select", 28},
-    {"swap", 29},
+// The board's sounds by the names it plays them with.
+const std::pair<const char*, BoardSound> kBoardSounds[] = {
+    {"bad_swap", BadSwapSound},
+    {"bonus_color_destruction", BonusColorDestructionSound},
+    {"bonus_combination_destruction", BonusCombinationDestructionSound},
+    {"bonus_item_destruction", BonusItemDestructionSound},
+    {"combination_0", Combination0Sound},
+    {"combination_1", Combination1Sound},
+    {"combination_2", Combination2Sound},
+    {"combination_3", Combination3Sound},
+    {"combination_4", Combination4Sound},
+    {"deselect", DeselectSound},
+    {"level_begin", LevelBeginSound},
+    {"level_end", LevelEndSound},
+    {"level_failed", LevelFailedSound},
+    {"select", SelectSound},
+    {"swap", SwapSound},
+};
+
+// Points per scoring event of the board.
+constexpr std::pair<Board::ScoreEvent, int> kScoreTable[] = {
+    {Board::ButterflyDestroyed, 10},
+    {Board::LayerCleaned, 100},
+    {Board::CellOpened, 200},
+    {Board::WebRemoved, 150},
+    {Board::ItemDestructionFired, 250},
+    {Board::CombinationDestructionFired, 500},
+    {Board::ColorDestructionFired, 1000},
 };
 
 }  // namespace
@@ -94,9 +107,8 @@ GameLogic::GameLogic(const BoardLayout& layout, const LevelRecord& level, bool r
       relay(soundBank, companions) {
     // The base keeps the record; the caller's may not outlive the level.
     GameLogicBase::level = &this->level;
-    const int points[7] = {10, 100, 200, 150, 250, 500, 1000};
-    for (int id = 0; id < 7; ++id)
-        scoreKeeper.RegisterEvent(id, points[id]);
+    for (const auto& [event, points] : kScoreTable)
+        scoreKeeper.RegisterEvent(event, points);
     bonusManager = std::make_unique<BonusManager>();
     itemManager = std::make_unique<ItemManager>(*bonusManager, 1.1f * butterflyHalfHeight);
     board =

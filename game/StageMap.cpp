@@ -78,8 +78,9 @@ void StageMap::StartReveal(int from, float delay) {
     }
 }
 
-void StageMap::Show(int mode, GameFramework::ProfileBase* profile) {
-    clickable = mode != 7 && mode != 8;
+void StageMap::Show(GameFramework::StartGameOrigin mode, GameFramework::ProfileBase* profile) {
+    using GameFramework::StartGameOrigin;
+    clickable = mode != StartGameOrigin::AfterLevel && mode != StartGameOrigin::AfterStage;
     revealFlag = false;
     revealStop = -1;
     if (marks.empty()) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/GUIStartGameLogicWindowBase.h"
 #include "game/MapFile.h"
 
 namespace GameFramework {
@@ -29,11 +30,10 @@ public:
 
     explicit StageMap(const std::vector<MapMarkRecord>& records);
 
-    // mode: 2 from the menus, 6 from continue game, 7 after a level, 8 after a stage. After
-    // a level the newly reached level (the profile's current one, when it is also its best)
-    // is revealed from the level before it; otherwise the current level is chosen and the
+    // After a level or a stage the newly reached level (the profile's current one, when it is also
+    // its best) is revealed from the level before it; otherwise the current level is chosen and the
     // marks ahead of it are lit.
-    void Show(int mode, GameFramework::ProfileBase* profile);
+    void Show(GameFramework::StartGameOrigin mode, GameFramework::ProfileBase* profile);
     // A level beyond the profile's best becomes the best; the profile's current level
     // becomes the choice and is saved. Ends any reveal: every mark is shown.
     void Choose(unsigned stage, unsigned level, GameFramework::ProfileBase* profile);

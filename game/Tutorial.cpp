@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "engine/math/Matrix4.h"
@@ -16,25 +17,103 @@
 #include "game/Item.h"
 #include "game/LevelRecord.h"
 #include "game/Profile.h"
+#include "game/TutorialStep.h"
 
 namespace Dewdrop {
 
 namespace {
 
-// Per lesson in priority order: its profile byte and the stem of its lines.
-constexpr int kProfileBytes[Tutorial::kLessonCount] = {1, 8, 2, 3, 4, 5, 6, 7};
-constexpr const char* kLineStems[Tutorial::kLessonCount] = {
-    "CHARACTER_TUTORIAL_MAKE_SWAP_",    "CHARACTER_TUTORIAL_CAMERA_",
-    "CHARACTER_TUTORIAL_DOUBLE_MANNA_", "CHARACTER_TUTORIAL_CLOSED_CELL_",
-    "CHARACTER_TUTORIAL_WEB_ITEM_",     "CHARACTER_TUTORIAL_BONUS0_",
-    "CHARACTER_TUTORIAL_BONUS1_",       "CHARACTER_TUTORIAL_BONUS2_",
-};
+using S = TutorialStep;
 
 constexpr float kFirstLineDelay = 7.0f;
 constexpr float kBonusLineDelay = 3.0f;
 constexpr float kPause = 0.75f;
+constexpr float kTurnDelay = 2.0f;
 constexpr float kHiddenAlpha = 0.0001f;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+constexpr TutorialStep kSwapSteps[] = {
+    {.until = S::AfterDelay, .seconds = kFirstLineDelay, .line = 0, .hold = 9.0f},
+    {.until = S::Silence},
+    {.until = S::AfterDelay, .seconds = kPause, .line = 1, .hold = 9.0f},
+    {.until = S::Silence},
+    {.until = S::AfterDelay,
+     .seconds = kPause,
+     .line = 2,
+     .hold = 30.0f,
+     .pointer = S::PointerOnTip},
+    {.during = S::FollowTip, .until = S::PointerGone, .line = 3, .hold = 30.0f},
+    {.until = S::Combination, .line = 4, .hold = 9.0f},
+    {.during = S::FadeOut, .until = S::Silence},
+    {.until = S::AfterDelay,
+     .seconds = kPause,
+     .line = 5,
+     .hold = 9.0f,
+     .pointer = S::PointerHidden},
+    {.until = S::Silence},
+    {.until = S::AfterDelay, .seconds = kPause, .line = 6, .hold = 9.0f},
+    {.until = S::Silence},
+    {.until = S::AfterDelay, .seconds = kPause, .line = 7, .hold = 4.0f},
+    {.until = S::Silence, .last = true},
+};
+
+constexpr TutorialStep kCameraSteps[] = {
+    {.until = S::AfterDelay, .seconds = kFirstLineDelay, .line = 0, .hold = 10.0f},
+    {.during = S::TurnForward, .until = S::TurnDone},
+    {.until = S::Silence},
+    {.until = S::AfterDelay, .seconds = kPause, .line = 1, .hold = 10.0f},
+    {.during = S::TurnBack, .until = S::TurnDone},
+    {.until = S::Silence},
+    {.until = S::AfterDelay, .seconds = kPause, .line = 2, .hold = 10.0f},
+    {.until = S::AfterDelay, .seconds = 2.0f},
+    {.until = S::Now, .camera = S::ViewSwitched},
+    {.until = S::AfterDelay, .seconds = 4.0f, .camera = S::ViewSwitchedBack},
+    {.until = S::Silence, .last = true},
+};
+
+// Cell lessons point at their subject; the first line needs it still there.
+constexpr TutorialStep kCellSteps[] = {
+    {.until = S::AfterDelay,
+     .seconds = kFirstLineDelay,
+     .line = 0,
+     .hold = 12.0f,
+     .pointer = S::PointerOnSubject},
+    {.during = S::FadeIn, .until = S::SilenceOrSubjectGone},
+    {.during = S::FadeOut, .until = S::PointerFaded, .pointer = S::PointerHidden},
+    {.until = S::Now, .last = true},
+};
+
+// Bonus lessons speak up sooner; otherwise they run as the cell lessons do.
+constexpr TutorialStep kBonusSteps[] = {
+    {.until = S::AfterDelay,
+     .seconds = kBonusLineDelay,
+     .line = 0,
+     .hold = 12.0f,
+     .pointer = S::PointerOnSubject},
+    kCellSteps[1],
+    kCellSteps[2],
+    kCellSteps[3],
+};
+
+struct LessonPlan {
+    int profileByte;  // 1..8 in the profile's lessonPending
+    const char* lineStem;
+    std::span<const TutorialStep> steps;
+    // A combination made before this step jumps to it: the player did not wait; -1 for none.
+    int combinationStep = -1;
+};
+
+// Per lesson in priority order.
+constexpr LessonPlan kLessons[Tutorial::kLessonCount] = {
+    {1, "CHARACTER_TUTORIAL_MAKE_SWAP_", kSwapSteps, 6},
+    {8, "CHARACTER_TUTORIAL_CAMERA_", kCameraSteps},
+    {2, "CHARACTER_TUTORIAL_DOUBLE_MANNA_", kCellSteps},
+    {3, "CHARACTER_TUTORIAL_CLOSED_CELL_", kCellSteps},
+    {4, "CHARACTER_TUTORIAL_WEB_ITEM_", kCellSteps},
+    {5, "CHARACTER_TUTORIAL_BONUS0_", kBonusSteps},
+    {6, "CHARACTER_TUTORIAL_BONUS1_", kBonusSteps},
+    {7, "CHARACTER_TUTORIAL_BONUS2_", kBonusSteps},
+};
 
 }  // namespace
 
@@ -61,7 +140,7 @@ Tutorial::~Tutorial() {
 }
 
 int Tutorial::ProfileByte(int kind) {
-    return kind >= 0 && kind < kLessonCount ? kProfileBytes[kind] : 0;
+    return kind >= 0 && kind < kLessonCount ? kLessons[kind].profileByte : 0;
 }
 
 bool Tutorial::HasSubject(int kind, const Cell* cell) const {
@@ -98,7 +177,7 @@ void Tutorial::Choose() {
         }
     }
     for (int kind = 0; kind < kLessonCount; ++kind) {
-        const bool pending = profile && profile->lessonPending[kProfileBytes[kind] - 1];
+        const bool pending = profile && profile->lessonPending[kLessons[kind].profileByte - 1];
         const bool subject =
             kind == Swap || kind == Camera ? HasSubject(kind, nullptr) : subjects[kind] != nullptr;
         if (pending && subject) {
@@ -124,7 +203,7 @@ void Tutorial::NextStep() {
 
 void Tutorial::EndLesson() {
     if (profile) {
-        profile->lessonPending[kProfileBytes[lesson] - 1] = false;
+        profile->lessonPending[kLessons[lesson].profileByte - 1] = false;
         profile->Save();
     }
     StopLesson();
@@ -134,11 +213,8 @@ void Tutorial::StopLesson() {
     HidePointer();
     if (cameraControl) {
         cameraControl->SetTutorialTurn(0.0f);
-        if (switchedMode >= 0) {
-            cameraControl->SetMode(switchedMode == 0 ? 1 : 0);
-        }
     }
-    switchedMode = -1;
+    SwitchViewBack();
     lesson = None;
     step = 0;
     stepTime = 0.0f;
@@ -151,7 +227,7 @@ void Tutorial::Say(const char* key, float hold) {
 }
 
 void Tutorial::Say(int kind, int index, float hold) {
-    Say((kLineStems[kind] + std::to_string(index)).c_str(), hold);
+    Say((kLessons[kind].lineStem + std::to_string(index)).c_str(), hold);
 }
 
 bool Tutorial::Speaking() const {
@@ -199,218 +275,159 @@ void Tutorial::Update(float dt) {
     } else if (lesson == None) {
         Choose();
     }
-    switch (lesson) {
-        case None:
-            break;
-        case Swap:
-            UpdateSwap(dt);
-            break;
-        case Camera:
-            UpdateCamera();
-            break;
-        default:
-            UpdateSubject();
-            break;
+    if (lesson != None) {
+        RunStep();
     }
     PlacePointer();
 }
 
-void Tutorial::UpdateSwap(float) {
-    const bool destroyed = board.GetDestroyedThisStep() > 0;
-    if (destroyed && step < 6) {
+void Tutorial::RunStep() {
+    const LessonPlan& plan = kLessons[lesson];
+    if (step < plan.combinationStep && board.GetDestroyedThisStep() > 0) {
         HidePointer();
-        step = 6;
+        step = plan.combinationStep;
         stepTime = 0.0f;
     }
-    const std::vector<Cell*>& tips = board.GetTips();
-    switch (step) {
-        case 0:
-            if (stepTime >= kFirstLineDelay) {
-                Say(Swap, 0, 9.0f);
-                NextStep();
-            }
+    if (step < 0 || static_cast<std::size_t>(step) >= plan.steps.size()) {
+        EndLesson();
+        return;
+    }
+    const TutorialStep& current = plan.steps[step];
+    RunDuring(current);
+    if (IsOver(current)) {
+        Finish(current);
+    }
+}
+
+void Tutorial::RunDuring(const TutorialStep& current) {
+    switch (current.during) {
+        case TutorialStep::Still:
             break;
-        case 1:
-        case 3:
-        case 9:
-        case 11:
-            if (!Speaking()) {
-                NextStep();
-            }
-            break;
-        case 2:
-            if (stepTime >= kPause) {
-                Say(Swap, 1, 9.0f);
-                NextStep();
-            }
-            break;
-        case 4:
-            if (stepTime >= kPause) {
-                Say(Swap, 2, 30.0f);
-                tipSecond = nullptr;
-                if (tips.size() >= 2) {
-                    ShowPointer(tips[tips.size() - 2]);
-                    tipSecond = tips[tips.size() - 1];
-                }
-                NextStep();
-            }
-            break;
-        case 5:
+        case TutorialStep::FadeIn:
             pointerAlpha = std::min(stepTime, 1.0f);
-            if (!pointerVisible) {
-                NextStep();
-            } else if (!pointerMoved && board.GetSelectedCell() == pointerCell && tipSecond) {
+            break;
+        case TutorialStep::FadeOut:
+            pointerAlpha = std::max(1.0f - stepTime, 0.0f);
+            break;
+        case TutorialStep::FollowTip:
+            pointerAlpha = std::min(stepTime, 1.0f);
+            // Once the player picks the pointed cell, the pointer shows where it goes.
+            if (pointerVisible && !pointerMoved && tipSecond &&
+                board.GetSelectedCell() == pointerCell) {
                 pointerMoved = true;
                 pointerCell = tipSecond;
-                Say(Swap, 3, 30.0f);
+                Say(lesson, current.line, current.hold);
             }
             break;
-        case 6:
-            if (destroyed) {
-                Say(Swap, 4, 9.0f);
-                NextStep();
-            }
+        case TutorialStep::TurnForward:
+            Turn(1.0f);
             break;
-        case 7:
-            pointerAlpha = std::max(1.0f - stepTime, 0.0f);
-            if (!Speaking()) {
-                NextStep();
-            }
-            break;
-        case 8:
-            if (stepTime >= kPause) {
-                HidePointer();
-                Say(Swap, 5, 9.0f);
-                NextStep();
-            }
-            break;
-        case 10:
-            if (stepTime >= kPause) {
-                Say(Swap, 6, 9.0f);
-                NextStep();
-            }
-            break;
-        case 12:
-            if (stepTime >= kPause) {
-                Say(Swap, 7, 4.0f);
-                NextStep();
-            }
-            break;
-        default:
-            if (!Speaking()) {
-                EndLesson();
-            }
+        case TutorialStep::TurnBack:
+            Turn(-1.0f);
             break;
     }
 }
 
+bool Tutorial::IsOver(const TutorialStep& current) const {
+    switch (current.until) {
+        case TutorialStep::Now:
+            return true;
+        case TutorialStep::AfterDelay:
+            return stepTime >= current.seconds;
+        case TutorialStep::Silence:
+            return !Speaking();
+        case TutorialStep::SilenceOrSubjectGone:
+            return !Speaking() || !SubjectPresent();
+        case TutorialStep::Combination:
+            return board.GetDestroyedThisStep() > 0;
+        case TutorialStep::PointerGone:
+            return !pointerVisible;
+        case TutorialStep::PointerFaded:
+            return pointerAlpha < kHiddenAlpha;
+        case TutorialStep::TurnDone:
+            return TurnAngle() > kTwoPi;
+    }
+    return true;
+}
+
+void Tutorial::Finish(const TutorialStep& current) {
+    // Nothing is said or pointed at once the subject has left the board.
+    const bool present = SubjectPresent();
+    if (current.line >= 0 && current.during != TutorialStep::FollowTip && present) {
+        Say(lesson, current.line, current.hold);
+    }
+    switch (current.pointer) {
+        case TutorialStep::PointerKept:
+            break;
+        case TutorialStep::PointerOnTip:
+            PointAtTip();
+            break;
+        case TutorialStep::PointerOnSubject:
+            if (present) {
+                ShowPointer(subjects[lesson]);
+            }
+            break;
+        case TutorialStep::PointerHidden:
+            HidePointer();
+            break;
+    }
+    switch (current.camera) {
+        case TutorialStep::ViewKept:
+            break;
+        case TutorialStep::ViewSwitched:
+            SwitchView();
+            break;
+        case TutorialStep::ViewSwitchedBack:
+            SwitchViewBack();
+            break;
+    }
+    if (current.last) {
+        EndLesson();
+    } else {
+        NextStep();
+    }
+}
+
+bool Tutorial::SubjectPresent() const {
+    return HasSubject(lesson, subjects[lesson]);
+}
+
+void Tutorial::PointAtTip() {
+    // The last tip pair: the pointer shows its first cell, then its second.
+    const std::vector<Cell*>& tips = board.GetTips();
+    tipSecond = nullptr;
+    if (tips.size() >= 2) {
+        ShowPointer(tips[tips.size() - 2]);
+        tipSecond = tips[tips.size() - 1];
+    }
+}
+
+float Tutorial::TurnAngle() const {
+    return std::max(stepTime - kTurnDelay, 0.0f);
+}
+
 void Tutorial::Turn(float sign) {
-    float angle = std::max(stepTime - 2.0f, 0.0f);
-    const bool done = angle > kTwoPi;
-    if (done) {
+    float angle = TurnAngle();
+    if (angle > kTwoPi) {
         angle = 0.0f;
     }
     if (cameraControl) {
         cameraControl->SetTutorialTurn(sign * angle);
     }
-    if (done) {
-        NextStep();
+}
+
+void Tutorial::SwitchView() {
+    if (cameraControl) {
+        switchedMode = cameraControl->GetMode() == CameraControl::TopView ? 1 : 0;
+        cameraControl->SetMode(switchedMode);
     }
 }
 
-void Tutorial::UpdateCamera() {
-    switch (step) {
-        case 0:
-            if (stepTime >= kFirstLineDelay) {
-                Say(Camera, 0, 10.0f);
-                NextStep();
-            }
-            break;
-        case 1:
-            Turn(1.0f);
-            break;
-        case 2:
-        case 5:
-            if (!Speaking()) {
-                NextStep();
-            }
-            break;
-        case 3:
-            if (stepTime >= kPause) {
-                Say(Camera, 1, 10.0f);
-                NextStep();
-            }
-            break;
-        case 4:
-            Turn(-1.0f);
-            break;
-        case 6:
-            if (stepTime >= kPause) {
-                Say(Camera, 2, 10.0f);
-                NextStep();
-            }
-            break;
-        case 7:
-            if (stepTime >= 2.0f) {
-                NextStep();
-            }
-            break;
-        case 8:
-            if (cameraControl) {
-                switchedMode = cameraControl->GetMode() == CameraControl::TopView ? 1 : 0;
-                cameraControl->SetMode(switchedMode);
-            }
-            NextStep();
-            break;
-        case 9:
-            if (stepTime >= 4.0f) {
-                if (cameraControl && switchedMode >= 0) {
-                    cameraControl->SetMode(switchedMode == 0 ? 1 : 0);
-                }
-                switchedMode = -1;
-                NextStep();
-            }
-            break;
-        default:
-            if (!Speaking()) {
-                EndLesson();
-            }
-            break;
+void Tutorial::SwitchViewBack() {
+    if (cameraControl && switchedMode >= 0) {
+        cameraControl->SetMode(switchedMode == 0 ? 1 : 0);
     }
-}
-
-void Tutorial::UpdateSubject() {
-    const Cell* subject = subjects[lesson];
-    const bool present = HasSubject(lesson, subject);
-    switch (step) {
-        case 0: {
-            const bool bonus = lesson >= Bonus0;
-            if (stepTime >= (bonus ? kBonusLineDelay : kFirstLineDelay)) {
-                if (present) {
-                    Say(lesson, 0, 12.0f);
-                    ShowPointer(subject);
-                }
-                NextStep();
-            }
-            break;
-        }
-        case 1:
-            pointerAlpha = std::min(stepTime, 1.0f);
-            if (!Speaking() || !present) {
-                NextStep();
-            }
-            break;
-        case 2:
-            pointerAlpha = std::max(1.0f - stepTime, 0.0f);
-            if (pointerAlpha < kHiddenAlpha) {
-                HidePointer();
-                NextStep();
-            }
-            break;
-        default:
-            EndLesson();
-            break;
-    }
+    switchedMode = -1;
 }
 
 }  // namespace Dewdrop

@@ -15,6 +15,7 @@ class Cell;
 class Character;
 class Profile;
 struct LevelRecord;
+struct TutorialStep;
 
 // The lessons of one level: which one to give, its steps and lines, the pointer on the cell it
 // is about. A lesson once finished is cleared in the profile and never given again.
@@ -71,10 +72,17 @@ private:
     void ShowPointer(const Cell* cell);
     void HidePointer();
     void PlacePointer();
-    void UpdateSwap(float dt);
-    void UpdateCamera();
-    void UpdateSubject();
+    // The lesson's current step: its frame, and its end when it is over.
+    void RunStep();
+    void RunDuring(const TutorialStep& current);
+    bool IsOver(const TutorialStep& current) const;
+    void Finish(const TutorialStep& current);
+    bool SubjectPresent() const;
+    void PointAtTip();
+    float TurnAngle() const;
     void Turn(float sign);
+    void SwitchView();
+    void SwitchViewBack();
 
     Character* character;
     CameraControl* cameraControl;

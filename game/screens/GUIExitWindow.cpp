@@ -15,7 +15,7 @@ GUIExitWindow::GUIExitWindow(VarnelEngine::GUIWindow* parent, VarnelEngine::Engi
     yesButton = CreateSmallSlotButton(1, "YES");
 }
 
-void GUIExitWindow::Show(int origin) {
+void GUIExitWindow::Show(GameFramework::ExitOrigin origin) {
     GUIExitWindowBase::Show(origin);
     RequestShow();
     quitting = false;
@@ -41,13 +41,13 @@ void GUIExitWindow::Update() {
     }
     if (Clicked(noButton)) {
         switch (origin) {
-            case 1:
+            case GameFramework::ExitOrigin::Welcome:
                 result = WindowResult::ToWelcome;
                 break;
-            case 3:
+            case GameFramework::ExitOrigin::NewProfile:
                 result = WindowResult::ToNewProfile;
                 break;
-            default:
+            case GameFramework::ExitOrigin::MainMenu:
                 result = WindowResult::ToMainMenu;
                 break;
         }

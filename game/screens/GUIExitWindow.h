@@ -13,7 +13,7 @@ public:
                   GUIMenuWindowManager* manager);
 
     void Update() override;
-    void Show(int origin) override;
+    void Show(GameFramework::ExitOrigin origin) override;
 
     GUIControl* GetNoButton() const { return noButton; }
     GUIControl* GetYesButton() const { return yesButton; }

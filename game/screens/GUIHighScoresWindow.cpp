@@ -50,9 +50,10 @@ GUIHighScoresWindow::~GUIHighScoresWindow() {
     }
 }
 
-void GUIHighScoresWindow::Show(int mode, const GameFramework::HighScoreEntry* entry) {
+void GUIHighScoresWindow::Show(GameFramework::HighScoresOrigin mode,
+                               const GameFramework::HighScoreEntry* entry) {
     GUIHighScoresWindowBase::Show(mode, entry);
-    SetCaption(button, mode == kFromMainMenu ? "BACK" : "OK");
+    SetCaption(button, mode == GameFramework::HighScoresOrigin::MainMenu ? "BACK" : "OK");
     RequestShow();
 }
 
@@ -82,7 +83,8 @@ void GUIHighScoresWindow::Update() {
         return;
     }
     auto* profile = dynamic_cast<Profile*>(profiles ? profiles->GetCurrentProfile() : nullptr);
-    if (mode == kAfterLostGame && profile && profile->relaxOfferPending && !profile->relaxMode) {
+    if (mode == GameFramework::HighScoresOrigin::GameOver && profile &&
+        profile->relaxOfferPending && !profile->relaxMode) {
         profile->relaxOfferPending = false;
         profile->Save();
         SetResult(WindowResult::ToRelax);

@@ -13,8 +13,6 @@ namespace Dewdrop {
 // The best scores in three columns; the entry just added stands out.
 class GUIHighScoresWindow : public GUIMenuScreen<GameFramework::GUIHighScoresWindowBase> {
 public:
-    static constexpr int kFromMainMenu = 2;
-    static constexpr int kAfterLostGame = 10;
     static constexpr int kEntryFont = 3;
     static constexpr int kNewEntryFont = 4;
 
@@ -25,7 +23,8 @@ public:
     ~GUIHighScoresWindow() override;
 
     void Update() override;
-    void Show(int mode, const GameFramework::HighScoreEntry* entry) override;
+    void Show(GameFramework::HighScoresOrigin mode,
+              const GameFramework::HighScoreEntry* entry) override;
 
     GUIControl* GetButton() const { return button; }
 

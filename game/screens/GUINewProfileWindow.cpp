@@ -21,10 +21,10 @@ GUINewProfileWindow::GUINewProfileWindow(VarnelEngine::GUIWindow* parent,
     okButton = CreateSmallSlotButton(1, "OK");
 }
 
-void GUINewProfileWindow::Show(int mode) {
+void GUINewProfileWindow::Show(GameFramework::NewProfileOrigin mode) {
     GUINewProfileWindowBase::Show(mode);
     RequestShow();
-    if (mode == 1 && editBox->GetEditBox()) {
+    if (mode == GameFramework::NewProfileOrigin::ProfileList && editBox->GetEditBox()) {
         editBox->GetEditBox()->SetText(u"");
     }
     anyProfile = profiles && !profiles->GetProfiles().empty();

@@ -17,8 +17,8 @@ public:
                         GUIMenuWindowManager* manager, GameFramework::ProfileManagerBase* profiles);
 
     void Update() override;
-    // mode 1 (from the list): the edit box starts empty.
-    void Show(int mode) override;
+    // From the profile list the edit box starts empty.
+    void Show(GameFramework::NewProfileOrigin mode) override;
 
     GUIControl* GetEditBox() const { return editBox; }
     GUIControl* GetCancelButton() const { return cancelButton; }

@@ -14,7 +14,7 @@ GUIProfileNameConflictWindow::GUIProfileNameConflictWindow(VarnelEngine::GUIWind
     okButton = CreateSmallSlotButton(0, "OK");
 }
 
-void GUIProfileNameConflictWindow::Show(int origin) {
+void GUIProfileNameConflictWindow::Show(GameFramework::NameConflictOrigin origin) {
     GUIProfileNameConflictWindowBase::Show(origin);
     RequestShow();
 }
@@ -27,7 +27,9 @@ void GUIProfileNameConflictWindow::Update() {
         QueueBodyLine("PROFILE_NAME_CONFLICT_TEXT_", 134.0f - 23.0f * float(i), i);
     }
     if (Interactive() && (Clicked(okButton) || EnterPressed())) {
-        result = origin == 3 ? WindowResult::ToNewProfile : WindowResult::ToRenameProfile;
+        result = origin == GameFramework::NameConflictOrigin::NewProfile
+                     ? WindowResult::ToNewProfile
+                     : WindowResult::ToRenameProfile;
     }
 }
 

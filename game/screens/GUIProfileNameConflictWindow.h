@@ -14,7 +14,7 @@ public:
                                  GUIMenuWindowManager* manager);
 
     void Update() override;
-    void Show(int origin) override;
+    void Show(GameFramework::NameConflictOrigin origin) override;
 
     GUIControl* GetOkButton() const { return okButton; }
 

@@ -22,10 +22,11 @@ GUIRenameProfileWindow::GUIRenameProfileWindow(VarnelEngine::GUIWindow* parent,
     okButton = CreateSmallSlotButton(1, "OK");
 }
 
-void GUIRenameProfileWindow::Show(int mode, const std::u16string& name) {
+void GUIRenameProfileWindow::Show(GameFramework::RenameProfileOrigin mode,
+                                  const std::u16string& name) {
     GUIRenameProfileWindowBase::Show(mode, name);
     RequestShow();
-    if (mode == 1) {
+    if (mode == GameFramework::RenameProfileOrigin::ProfileList) {
         oldName = name;
         if (editBox->GetEditBox()) {
             editBox->GetEditBox()->SetText(name);

@@ -18,9 +18,9 @@ public:
                            GameFramework::ProfileManagerBase* profiles);
 
     void Update() override;
-    // mode 1 (from the list): the old name is stored and put into the edit box; mode 0 (back
-    // from a name conflict): the edit box keeps what was typed.
-    void Show(int mode, const std::u16string& name) override;
+    // From the profile list the old name is stored and put into the edit box; back from a
+    // name conflict the edit box keeps what was typed.
+    void Show(GameFramework::RenameProfileOrigin mode, const std::u16string& name) override;
 
     GUIControl* GetEditBox() const { return editBox; }
     GUIControl* GetCancelButton() const { return cancelButton; }

@@ -16,6 +16,7 @@
 namespace Dewdrop {
 
 using namespace VarnelEngine;
+using GameFramework::StartGameOrigin;
 using GameFramework::WindowResult;
 
 namespace {
@@ -85,10 +86,10 @@ GameFramework::ProfileBase* GUIStartGameLogicWindow::Profile() const {
     return profiles ? profiles->GetCurrentProfile() : nullptr;
 }
 
-void GUIStartGameLogicWindow::Show(int value) {
+void GUIStartGameLogicWindow::Show(StartGameOrigin value) {
     GUIStartGameLogicWindowBase::Show(value);
     GameFramework::ProfileBase* profile = Profile();
-    startPending = value == 6 && profile && profile->gameInProgress;
+    startPending = value == StartGameOrigin::ContinueGame && profile && profile->gameInProgress;
     if (startPending) {
         return;  // the game in progress goes on without the map
     }
@@ -103,14 +104,15 @@ void GUIStartGameLogicWindow::Update() {
     const bool onScreen = BeginUpdate();
     if (startPending) {
         startPending = false;
-        mode = 0;
+        mode = StartGameOrigin::None;
         result = WindowResult::StartGame;
         return;
     }
     if (!onScreen) {
         return;
     }
-    const bool afterLevel = mode == 7 || mode == 8;
+    const bool afterLevel =
+        mode == StartGameOrigin::AfterLevel || mode == StartGameOrigin::AfterStage;
     SetCaption(startButton, afterLevel ? "START_GAME_CONTINUE" : "START_GAME_START");
     if (Interactive()) {
         if (Clicked(backButton)) {

@@ -28,7 +28,7 @@ public:
                             GameFramework::ProfileManagerBase* profiles);
     ~GUIStartGameLogicWindow() override;
 
-    void Show(int mode) override;
+    void Show(GameFramework::StartGameOrigin mode) override;
     void Update() override;
 
     const StageMap& GetMap() const { return *map; }

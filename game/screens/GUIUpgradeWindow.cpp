@@ -27,7 +27,7 @@ GUIUpgradeWindow::~GUIUpgradeWindow() {
     }
 }
 
-void GUIUpgradeWindow::Open(int value) {
+void GUIUpgradeWindow::Open(GameFramework::UpgradeOrigin value) {
     GUIUpgradeWindowBase::Open(value);
     waiting = true;
     closing = false;
@@ -81,7 +81,7 @@ void GUIUpgradeWindow::Update() {
         }
         // After a level the place comes back over the level screen; the reveal of the new
         // stage armed by the level complete window plays once it has faded in.
-        if (origin == 7 && manager && manager->background) {
+        if (origin == GameFramework::UpgradeOrigin::AfterLevel && manager && manager->background) {
             manager->background->ShowBackground();
         }
     }
@@ -107,7 +107,9 @@ void GUIUpgradeWindow::Update() {
         hintAlpha = std::min(hintAtClose, std::clamp(1.0f - 1.5f * closeTime, 0.0f, 1.0f));
         if (hintAlpha < 0.0001f) {
             Finish();
-            result = origin == 2 ? WindowResult::ToMainMenu : WindowResult::ToStageComplete;
+            result = origin == GameFramework::UpgradeOrigin::MainMenu
+                         ? WindowResult::ToMainMenu
+                         : WindowResult::ToStageComplete;
             return;
         }
     }

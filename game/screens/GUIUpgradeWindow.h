@@ -15,7 +15,7 @@ class GUIMenuWindowManager;
 
 // The place the player restores, with the guide character talking about the finished stage.
 // A click after the first second closes it; it reports ToMainMenu when opened from the main
-// menu (origin 2) and ToStageComplete after a level (origin 7).
+// menu and ToStageComplete after a level.
 class GUIUpgradeWindow : public GameFramework::GUIUpgradeWindowBase {
 public:
     static constexpr float kClickDelay = 1.0f;
@@ -26,7 +26,7 @@ public:
                      GUIMenuWindowManager* manager);
     ~GUIUpgradeWindow() override;
 
-    void Open(int value) override;
+    void Open(GameFramework::UpgradeOrigin value) override;
     void Update() override;
     void Hide() override;
 

@@ -88,12 +88,22 @@ struct Plain : Scripted<Base> {
     }
 };
 
+// The argument of a window's one-argument Show: where it was opened from.
+template <typename>
+struct ShowArgument;
+template <typename C, typename A>
+struct ShowArgument<void (C::*)(A)> {
+    using type = A;
+};
+
+// A window shown with where it was opened from, recorded by number.
 template <typename Base>
-struct WithInt : Scripted<Base> {
+struct WithOrigin : Scripted<Base> {
     using Scripted<Base>::Scripted;
-    void Show(int value) override {
+    using Origin = typename ShowArgument<decltype(&Base::Show)>::type;
+    void Show(Origin value) override {
         Base::Show(value);
-        this->Record(std::to_string(value));
+        this->Record(std::to_string(static_cast<int>(value)));
     }
 };
 
@@ -115,9 +125,10 @@ struct LevelLoading : Scripted<GUIGameLogicLoadingWindowBase> {
 
 struct Rename : Scripted<GUIRenameProfileWindowBase> {
     using Scripted::Scripted;
-    void Show(int mode, const std::u16string& n) override {
+    void Show(RenameProfileOrigin mode, const std::u16string& n) override {
         GUIRenameProfileWindowBase::Show(mode, n);
-        Record(std::to_string(mode) + " '" + std::string(n.begin(), n.end()) + "'");
+        Record(std::to_string(static_cast<int>(mode)) + " '" + std::string(n.begin(), n.end()) +
+               "'");
     }
 };
 
@@ -131,9 +142,9 @@ struct Delete : Scripted<GUIDeleteProfileWindowBase> {
 
 struct Scores : Scripted<GUIHighScoresWindowBase> {
     using Scripted::Scripted;
-    void Show(int mode, const HighScoreEntry* e) override {
+    void Show(HighScoresOrigin mode, const HighScoreEntry* e) override {
         GUIHighScoresWindowBase::Show(mode, e);
-        Record(std::to_string(mode));
+        Record(std::to_string(static_cast<int>(mode)));
     }
 };
 
@@ -157,9 +168,9 @@ struct StageComplete : GUIStageCompleteWindowBase {
 
 struct Upgrade : Scripted<GUIUpgradeWindowBase> {
     using Scripted::Scripted;
-    void Open(int origin) override {
+    void Open(UpgradeOrigin origin) override {
         GUIUpgradeWindowBase::Open(origin);
-        Record(std::to_string(origin));
+        Record(std::to_string(static_cast<int>(origin)));
     }
 };
 
@@ -224,17 +235,17 @@ public:
     Base* Slot() override {                          \
         return Make<Plain<Base>>(name, trace, name); \
     }
-#define WITH_INT(Slot, Base, name)                     \
-    Base* Slot() override {                            \
-        return Make<WithInt<Base>>(name, trace, name); \
+#define WITH_ORIGIN(Slot, Base, name)                     \
+    Base* Slot() override {                               \
+        return Make<WithOrigin<Base>>(name, trace, name); \
     }
     PLAIN(CreateWelcomeWindow, GUIWelcomeWindowBase, "welcome")
-    WITH_INT(CreateExitWindow, GUIExitWindowBase, "exit")
+    WITH_ORIGIN(CreateExitWindow, GUIExitWindowBase, "exit")
     PLAIN(CreateMainMenuWindow, GUIMainMenuWindowBase, "mainmenu")
     PLAIN(CreateProfilesWindow, GUIProfilesWindowBase, "profiles")
-    WITH_INT(CreateNewProfileWindow, GUINewProfileWindowBase, "newprofile")
-    WITH_INT(CreateProfileNameConflictWindow, GUIProfileNameConflictWindowBase, "conflict")
-    WITH_INT(CreateStartGameLogicWindow, GUIStartGameLogicWindowBase, "startgame")
+    WITH_ORIGIN(CreateNewProfileWindow, GUINewProfileWindowBase, "newprofile")
+    WITH_ORIGIN(CreateProfileNameConflictWindow, GUIProfileNameConflictWindowBase, "conflict")
+    WITH_ORIGIN(CreateStartGameLogicWindow, GUIStartGameLogicWindowBase, "startgame")
     PLAIN(CreateContinueGameLogicWindow, GUIContinueGameLogicWindowBase, "continue")
     PLAIN(CreateOptionsWindow, GUIOptionsWindowBase, "options")
     PLAIN(CreateHelpWindow, GUIHelpWindowBase, "help")
@@ -248,7 +259,7 @@ public:
     PLAIN(CreateIntroductionWindow, GUIIntroductionWindowBase, "introduction")
     PLAIN(CreateRelaxWindow, GUIRelaxWindowBase, "relax")
 #undef PLAIN
-#undef WITH_INT
+#undef WITH_ORIGIN
     GUIRenameProfileWindowBase* CreateRenameProfileWindow() override {
         return Make<Rename>("rename", trace, "rename");
     }

@@ -11,6 +11,7 @@
 using Dewdrop::GUIMapElement;
 using Dewdrop::MapMarkRecord;
 using Dewdrop::StageMap;
+using GameFramework::StartGameOrigin;
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(StageMapTest, AChoiceBeyondTheBestLevelTakesTheBestOne) {
 
 TEST_F(StageMapTest, MarksAheadOfTheChoiceLightUpOneAfterAnother) {
     Place(1, 0, 1, 2);
-    map.Show(2, &profile);
+    map.Show(StartGameOrigin::Menus, &profile);
     EXPECT_EQ(map.GetChosen(), 3);
     EXPECT_TRUE(map.IsRevealing());
     EXPECT_EQ(Alphas(), (std::vector<float>{1, 1, 1, 1, 0, 0, 0, 0}));
@@ -114,8 +115,8 @@ TEST_F(StageMapTest, MarksAheadOfTheChoiceLightUpOneAfterAnother) {
 }
 
 TEST_F(StageMapTest, AfterALevelTheNewLevelIsReachedAlongThePathAndMarksCannotBeChosen) {
-    for (int mode : {7, 8}) {
-        SCOPED_TRACE(mode);
+    for (StartGameOrigin mode : {StartGameOrigin::AfterLevel, StartGameOrigin::AfterStage}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         Place(1, 0, 1, 0);  // stage 0 just finished
         map.Show(mode, &profile);
         EXPECT_FALSE(map.AreMarksClickable());
@@ -141,7 +142,7 @@ TEST_F(StageMapTest, AfterALevelTheNewLevelIsReachedAlongThePathAndMarksCannotBe
 
 TEST_F(StageMapTest, ReplayingAnEarlierLevelChoosesTheCurrentOneWithoutTheNewLevelReveal) {
     Place(0, 2, 2, 1);
-    map.Show(7, &profile);
+    map.Show(StartGameOrigin::AfterLevel, &profile);
     EXPECT_FALSE(map.IsRevealFlagSet());
     EXPECT_EQ(map.GetChosen(), 2);
     // Levels the map has no mark for stand on the last mark before them.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "BoardTestSupport.h"
 #include "engine/kernel/MessageManager.h"
@@ -171,6 +172,24 @@ TEST_F(TutorialTest, SubjectLessonsFollowPriorityAndEndWhenTheSubjectGoes) {
     ASSERT_TRUE(RunUntil([&] { return tutorial->GetLesson() != Tutorial::ClosedCell; }, 9.0f));
     EXPECT_NE(character.GetLineKey(), "CHARACTER_TUTORIAL_CLOSED_CELL_0");
     EXPECT_FALSE(Pending(3));
+}
+
+TEST_F(TutorialTest, BonusLessonsSpeakUpAfterThreeSecondsAtTheBonus) {
+    for (BonusKind kind : {ItemDestruction, CombinationDestruction, ColorDestruction}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Start(Rectangle(6, 12));
+        profile->lessonPending[0] = false;
+        Cell* subject = harness->board->GetCells()[17].get();
+        harness->board->GetItem(subject)->SetBonus(harness->bonuses.Create(kind));
+        Step();
+        EXPECT_EQ(tutorial->GetLesson(), Tutorial::Bonus0 + static_cast<int>(kind));
+        Run(2.9f);
+        EXPECT_FALSE(tutorial->IsPointerVisible());
+        Run(0.15f);
+        EXPECT_EQ(character.GetLineKey(),
+                  "CHARACTER_TUTORIAL_BONUS" + std::to_string(static_cast<int>(kind)) + "_0");
+        EXPECT_EQ(tutorial->GetPointerCell(), subject);
+    }
 }
 
 TEST_F(TutorialTest, CameraLessonOnlyAfterTheFirstLevelOfAStage) {

@@ -19,6 +19,8 @@
 namespace Dewdrop {
 namespace {
 
+using GameFramework::StartGameOrigin;
+using GameFramework::UpgradeOrigin;
 using GameFramework::WindowResult;
 
 // Marks at x = 100, 140, ... along y = 200: stage 0 holds levels 0 to 3, stage 1 levels 0, 1.
@@ -210,7 +212,7 @@ TEST_F(EndScreensTest, TheMapChoosesUpToTheBestLevel) {
     EXPECT_EQ(startGame->GetMarks()[3]->GetStage(), 0u);
     profile->bestStage = 0;
     profile->bestLevel = 2;
-    startGame->Show(2);
+    startGame->Show(StartGameOrigin::Menus);
     Frames(120, [this] { startGame->Update(); });
     GUIMapElement& beyond = *startGame->GetMarks()[5];
     ASSERT_TRUE(beyond.IsEnabled());
@@ -234,8 +236,8 @@ TEST_F(EndScreensTest, TheMapChoosesUpToTheBestLevel) {
 
 TEST_F(EndScreensTest, AfterALevelOnlyTheButtonsAct) {
     MakeStartGame();
-    for (int mode : {7, 8}) {
-        SCOPED_TRACE(mode);
+    for (StartGameOrigin mode : {StartGameOrigin::AfterLevel, StartGameOrigin::AfterStage}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         profile->currentStage = profile->bestStage = 0;
         profile->currentLevel = profile->bestLevel = 1;
         startGame->Show(mode);
@@ -283,7 +285,7 @@ TEST_F(EndScreensTest, TheBotReplaysFromTheFirstLevelOnceTheGameIsComplete) {
         profile->bestCompleted = c.completed;
         profile->currentStage = c.stage;
         profile->currentLevel = c.level;
-        startGame->Show(2);
+        startGame->Show(StartGameOrigin::Menus);
         Frames(150, [this] { startGame->Update(); });
         const std::vector<GameFramework::GUIScreenWindowBase*> screens{startGame.get()};
         EXPECT_EQ(target(AutoPlayDriver::ChooseMenuAction(screens)),
@@ -304,13 +306,13 @@ TEST_F(EndScreensTest, TheBotReplaysFromTheFirstLevelOnceTheGameIsComplete) {
 TEST_F(EndScreensTest, ContinuingAGameInProgressStartsAtOnce) {
     MakeStartGame();
     profile->gameInProgress = true;
-    startGame->Show(6);
+    startGame->Show(StartGameOrigin::ContinueGame);
     Frame([this] { startGame->Update(); });
     EXPECT_EQ(startGame->GetResult(), WindowResult::StartGame);
-    EXPECT_EQ(startGame->GetMode(), 0);
+    EXPECT_EQ(startGame->GetMode(), StartGameOrigin::None);
     EXPECT_FALSE(startGame->IsFrameVisible());
     profile->gameInProgress = false;
-    startGame->Show(6);  // no game in progress: an ordinary choice
+    startGame->Show(StartGameOrigin::ContinueGame);  // no game in progress: an ordinary choice
     Frame([this] { startGame->Update(); });
     EXPECT_EQ(startGame->GetResult(), WindowResult::None);
     EXPECT_TRUE(startGame->IsFrameVisible());
@@ -337,8 +339,8 @@ TEST_F(EndScreensTest, TheUpgradeWindowClosesOnAClickAfterOneSecond) {
             engine->controls->SetKeyState("MOUSE1", false);
         });
     };
-    for (int origin : {7, 2}) {
-        SCOPED_TRACE(origin);
+    for (UpgradeOrigin origin : {UpgradeOrigin::AfterLevel, UpgradeOrigin::MainMenu}) {
+        SCOPED_TRACE(static_cast<int>(origin));
         speaking = true;
         upgrade->Open(origin);
         Frames(100, [this] { upgrade->Update(); });
@@ -355,8 +357,8 @@ TEST_F(EndScreensTest, TheUpgradeWindowClosesOnAClickAfterOneSecond) {
         EXPECT_TRUE(upgrade->IsClosing());
         Frames(10, [this] { upgrade->Update(); });
         EXPECT_NEAR(upgrade->GetHintAlpha(), 1.0f - 1.5f * 0.2f, 0.02f);
-        const WindowResult want =
-            origin == 2 ? WindowResult::ToMainMenu : WindowResult::ToStageComplete;
+        const WindowResult want = origin == UpgradeOrigin::MainMenu ? WindowResult::ToMainMenu
+                                                                    : WindowResult::ToStageComplete;
         EXPECT_EQ(RunUntilResult(*upgrade, 40), want);
         EXPECT_TRUE(manager->slotFree);
         upgrade->Hide();
@@ -387,7 +389,7 @@ TEST_F(EndScreensTest, LeavingTheUpgradeAsTheGuideBeginsSendsItAwayWithItsLine) 
         });
     };
     guide->StageFinished(0);
-    upgrade->Open(7);
+    upgrade->Open(UpgradeOrigin::AfterLevel);
     int frames = 0;
     for (; guide->FinishedSpeaking() && frames < 500; ++frames) {
         step(false);
@@ -419,7 +421,7 @@ TEST_F(EndScreensTest, LeavingTheUpgradeAsTheGuideBeginsSendsItAwayWithItsLine) 
 
     // Hidden while up (the program leaves the place some other way): the guide goes too.
     guide->StageFinished(0);
-    upgrade->Open(7);
+    upgrade->Open(UpgradeOrigin::AfterLevel);
     step(false);
     ASSERT_TRUE(upgrade->IsUp());
     upgrade->Hide();

@@ -298,7 +298,7 @@ TEST_F(MenuWindowsTest, HighScoresMarkTheNewEntryAndOfferRelaxOnceAfterALostGame
     profile->relaxOfferPending = true;
     const WindowResult expected[] = {WindowResult::ToRelax, WindowResult::ToMainMenu};
     for (WindowResult result : expected) {
-        scores->Show(GUIHighScoresWindow::kAfterLostGame, added);
+        scores->Show(GameFramework::HighScoresOrigin::GameOver, added);
         Run(*scores, 30);
         // Position, name and score of each entry; the new one in its own font.
         std::vector<int> fonts;

@@ -21,6 +21,9 @@
 namespace Dewdrop {
 namespace {
 
+using GameFramework::ExitOrigin;
+using GameFramework::NewProfileOrigin;
+using GameFramework::RenameProfileOrigin;
 using GameFramework::WindowResult;
 using VarnelEngine::GUIButton;
 
@@ -122,7 +125,7 @@ TEST_F(SmallDialogsTest, WelcomeTakesOnlyANameThatIsNotBlankAndStoresItTrimmed) 
 TEST_F(SmallDialogsTest, NewProfileRefusesATakenNameInAnyLetterCase) {
     newProfile = Make<GUINewProfileWindow>(profiles.get());
     // Without any profile the way out is "EXIT".
-    newProfile->Show(1);
+    newProfile->Show(NewProfileOrigin::ProfileList);
     Open(*newProfile);
     EXPECT_EQ(ClickIn(*newProfile, newProfile->GetCancelButton()), WindowResult::ToExit);
 
@@ -131,7 +134,7 @@ TEST_F(SmallDialogsTest, NewProfileRefusesATakenNameInAnyLetterCase) {
     for (int i = 0; i < 30; ++i) {
         Frame([&] { newProfile->Update(); });
     }
-    newProfile->Show(1);
+    newProfile->Show(NewProfileOrigin::ProfileList);
     Open(*newProfile);
     EXPECT_EQ(ClickIn(*newProfile, newProfile->GetCancelButton()), WindowResult::ToProfiles);
     Type(newProfile->GetEditBox(), u" aNN ");
@@ -148,7 +151,7 @@ TEST_F(SmallDialogsTest, RenameToALetterCaseVariantChangesNothing) {
     profiles->CreateProfile(u"Ann");
     profiles->CreateProfile(u"Bo");
     rename = Make<GUIRenameProfileWindow>(profiles.get());
-    rename->Show(1, u"Ann");
+    rename->Show(RenameProfileOrigin::ProfileList, u"Ann");
     Open(*rename);
     EXPECT_EQ(rename->GetEditBox()->GetEditBox()->GetText(), u"Ann");
 
@@ -172,7 +175,7 @@ TEST_F(SmallDialogsTest, RenameToALetterCaseVariantChangesNothing) {
 
     // Back from a name conflict the typed text stays.
     Type(rename->GetEditBox(), u"typed");
-    rename->Show(0, u"");
+    rename->Show(RenameProfileOrigin::NameConflict, u"");
     EXPECT_EQ(rename->GetEditBox()->GetEditBox()->GetText(), u"typed");
 }
 
@@ -204,11 +207,12 @@ TEST_F(SmallDialogsTest, DeleteQuotesTheNameAndGoesToNewProfileWhenNoneIsLeft) {
 TEST_F(SmallDialogsTest, ExitQuitsOnlyAfterItHasFadedAway) {
     exit = Make<GUIExitWindow>();
     struct Case {
-        int origin;
+        ExitOrigin origin;
         WindowResult no;
     };
-    for (const Case c : {Case{1, WindowResult::ToWelcome}, Case{2, WindowResult::ToMainMenu},
-                         Case{3, WindowResult::ToNewProfile}}) {
+    for (const Case c : {Case{ExitOrigin::Welcome, WindowResult::ToWelcome},
+                         Case{ExitOrigin::MainMenu, WindowResult::ToMainMenu},
+                         Case{ExitOrigin::NewProfile, WindowResult::ToNewProfile}}) {
         exit->Show(c.origin);
         Open(*exit);
         EXPECT_EQ(ClickIn(*exit, exit->GetNoButton()), c.no);
