@@ -189,9 +189,10 @@ TEST_F(DiskFaultTest, AHighScoreThatCannotBeSavedIsLoggedAndKeepsTheOldTable) {
 
         const int errorsBefore = Errors();
         ASSERT_NE(table.AddEntry(500, u"Bob"), nullptr);
-        EXPECT_EQ(Errors(), errorsBefore + 1);
+        ASSERT_EQ(Errors(), errorsBefore + 1);
         EXPECT_NE(log.GetFrameMessages().back().text.find(name), std::string::npos);
         EXPECT_EQ(table.GetEntries().front().name, u"Bob");  // kept for this session
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(user / name)));
         EXPECT_EQ(user.Read(name), saved);
     }
 }

@@ -198,6 +198,9 @@ TEST_F(ConfigTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
         }
         log.ClearFrameMessages();
         config->Save();
+        // A save that took the temporary file for good would leave the device in its place.
+        ASSERT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "Game.ini")));
         EXPECT_EQ(dir.Read("Game.ini"), "v_mode 800x600x32\r\n");
         ASSERT_FALSE(log.GetFrameMessages().empty());
         EXPECT_EQ(log.GetFrameMessages().back().kind, MessageKind::Error);
