@@ -17,7 +17,12 @@
 
 namespace GameFramework {
 
-GUILoadingWindowBase::GUILoadingWindowBase(VarnelEngine::Engine* engine) : engine(engine) {
+GUILoadingWindowBase::GUILoadingWindowBase(VarnelEngine::Engine* engine) {
+    UseEngine(engine);
+}
+
+void GUILoadingWindowBase::UseEngine(VarnelEngine::Engine* value) {
+    engine = value;
     if (engine) {
         messageManager = engine->messageManager;
         timerManager = engine->timerManager;
@@ -75,8 +80,11 @@ void GUILoadingWindowBase::RunLoading(DataKeeper* keeper) {
     std::exception_ptr failure;
     std::thread worker;
     try {
-        worker = CreateWorker([this, keeper, &failure] {
+        worker = CreateWorker([this, keeper, &failure, delay = loadDelay] {
             try {
+                if (delay > 0) {
+                    std::this_thread::sleep_for(std::chrono::duration<float>(delay));
+                }
                 keeper->Start();
             } catch (...) {
                 // Handed to the main thread: an exception leaving a thread would end the

@@ -33,8 +33,12 @@ public:
     void Hide() override;
 
     bool IsLoadDone() const { return loadDone.load(std::memory_order_acquire); }
+    // Test hook: the worker waits this long before it loads, so the window stays up.
+    void SetLoadDelay(float seconds) { loadDelay = seconds; }
 
 protected:
+    // Takes the services the wait needs from engine (null: none).
+    void UseEngine(VarnelEngine::Engine* engine);
     // Loads keeper and returns once it has loaded. An exception raised by the load (a fatal
     // error of a missing board, for instance) is rethrown here on the main thread after the
     // worker has been joined, so the orderly fatal path runs.
@@ -52,6 +56,7 @@ protected:
     VarnelEngine::RenderSystem* renderSystem = nullptr;
     VarnelEngine::SoundManager* soundManager = nullptr;
     std::atomic<bool> loadDone{false};
+    float loadDelay = 0;
 };
 
 }  // namespace GameFramework

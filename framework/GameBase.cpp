@@ -1,10 +1,12 @@
 #include "framework/GameBase.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "engine/config/Config.h"
+#include "engine/config/Controls.h"
 #include "engine/files/FileManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
@@ -16,8 +18,12 @@
 #include "engine/kernel/TimerManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ModelManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureManager.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/FontTableLoader.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
@@ -371,7 +377,42 @@ bool GameBase::IsWindowActive() const {
     return window->HasFocus() || !engine->parameters.minimizeOnFocusLoss;
 }
 
-void GameBase::ProcessDebugCommands() {}
+bool GameBase::TakeCommand(const std::string& name) {
+    if (config->IsReady(name)) {
+        return false;
+    }
+    config->SetReady(name, true);
+    return true;
+}
+
+// The figures go to the log, whose frame messages the console shows.
+void GameBase::ProcessDebugCommands() {
+    ShaderManager* shaders = engine->shaderManager;
+    TextureManager* textures = shaders ? shaders->GetTextureManager() : nullptr;
+    if (TakeCommand("d_get_used_video_memory_size") && textures) {
+        const double megabytes = double(textures->TotalVideoBytes()) / double(1u << 20);
+        char text[64];
+        std::snprintf(text, sizeof text, "Video Memory Used: %.2f Mb", megabytes);
+        messageManager->Message(text);
+    }
+    if (TakeCommand("d_get_manages_occupation")) {
+        auto count = [this](const char* what, std::size_t n) {
+            messageManager->Message(std::string(what) + " count: " + std::to_string(n));
+        };
+        count("Shader users", shaders ? shaders->GetUserCount() : 0);
+        count("Shaders", shaders ? shaders->GetShaderCount() : 0);
+        count("Textures", textures ? textures->GetTextures().size() : 0);
+        count("Models", engine->modelManager ? engine->modelManager->GetModels().GetCount() : 0);
+        count("Sounds", soundManager ? soundManager->GetSoundCount() : 0);
+    }
+    if (TakeCommand("d_get_loaded_textures") && textures) {
+        std::size_t index = 0;
+        for (const auto& [key, texture] : textures->GetTextures()) {
+            messageManager->Message("Texture " + std::to_string(index++) + ": " +
+                                    texture->GetName());
+        }
+    }
+}
 
 void GameBase::StartMenuMusic() {
     StopAllMusic(1.0f);
@@ -456,6 +497,9 @@ void GameBase::Frame() {
         PauseAllMusic(true, 0.0f, false);
         ResetRenderDevice();
         PauseAllMusic(false, 0.5f, true);
+        // A key or button still held from before the reset (Alt+Enter, the button that asked
+        // for the new mode) must not act again in the new mode.
+        engine->controls->inputBlocked = true;
     }
 
     engine->Update();

@@ -142,6 +142,8 @@ public:
         return nullptr;
     }
     virtual void ProcessDebugCommands();
+    // True once per firing of a command, which it re-arms.
+    bool TakeCommand(const std::string& name);
     virtual double GetDefaultMusicVolume() const { return 1.0; }
     virtual double GetDefaultSoundVolume() const { return 1.0; }
     virtual void ResetRenderDevice();

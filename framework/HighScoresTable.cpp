@@ -6,6 +6,7 @@
 
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
+#include "engine/kernel/MessageManager.h"
 
 namespace GameFramework {
 
@@ -95,8 +96,11 @@ void HighScoresTable::Save() {
         std::unique_ptr<VarnelEngine::FileBinary> file = files->OpenBinary(path, true);
         file->Write(bytes.data(), static_cast<int>(bytes.size()));
         file->Close();
-    } catch (const FileError&) {
-        // A table that cannot be saved stays in memory.
+    } catch (const FileError& error) {
+        // A table that cannot be saved stays in memory; the log says why it will be gone at
+        // the next start.
+        if (log)
+            log->Error(error.text);
     }
 }
 

@@ -31,7 +31,8 @@ public:
     virtual ~HighScoresTable() = default;
 
     // The new entry, or null when it did not make it into the table. Valid until the next
-    // addition. The table is saved either way; save errors are ignored.
+    // addition. The table is saved either way; a failed save is logged and the
+    // table stays in memory.
     const HighScoreEntry* AddEntry(std::uint32_t score, const std::u16string& name);
     const std::vector<HighScoreEntry>& GetEntries() const { return entries; }
     std::uint32_t GetNextSerial() const { return nextSerial; }

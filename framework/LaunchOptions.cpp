@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/kernel/StringUtils.h"
 
 namespace GameFramework {
 
@@ -10,6 +14,20 @@ namespace {
 bool ParseLong(const std::string& text, long& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A path typed at a shell means the current folder, as for any command-line tool; paths in
+// the registry files stay relative to the executable. Without a current folder the path is
+// kept as given.
+void FromWorkingFolder(std::optional<std::string>& path) {
+    if (!path || path->empty() || VarnelEngine::IsAbsolutePath(*path)) {
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::current_path(error);
+    if (!error) {
+        *path = (base / *path).lexically_normal().string();
+    }
 }
 }  // namespace
 
@@ -19,7 +37,7 @@ const char* LaunchOptions::Usage() {
            "[--no-message-box] [--autoplay] [--autoplay-strategy greedy|random] "
            "[--screenshot-every N] [--headless] "
            "[--start-level S-L] [--console] "
-           "[--record FILE] [--replay FILE]";
+           "[--record FILE] [--replay FILE] [--load-delay SECONDS]";
 }
 
 LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -106,6 +124,18 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
                 break;
             }
             options.fixedFrameTime = seconds;
+        } else if (arg == "--load-delay") {
+            if (!value(text)) {
+                break;
+            }
+            char* end = nullptr;
+            float seconds = std::strtof(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > 60) {
+                error = "bad number for " + arg + ": " + text;
+                break;
+            }
+            options.loadDelay = seconds;
         } else if (arg == "--record" || arg == "--replay") {
             if (!value(text)) {
                 break;
@@ -115,6 +145,10 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
             error = "unknown option " + arg;
             break;
         }
+    }
+    for (auto* path :
+         {&options.installPath, &options.userFolder, &options.recordFile, &options.replayFile}) {
+        FromWorkingFolder(*path);
     }
     return options;
 }

@@ -34,8 +34,11 @@ struct LaunchOptions {
     bool console = false;                   // create the developer console
     std::optional<std::string> recordFile;  // write the run's input events here
     std::optional<std::string> replayFile;  // feed the input events of this file
+    // Test hook: every level load takes at least this long, so its loading window is seen.
+    std::optional<float> loadDelay;
 
-    // Empty error text when the arguments are valid.
+    // Empty error text when the arguments are valid. Relative paths are made absolute from
+    // the current folder.
     static LaunchOptions Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
     bool ShowMessageBoxes() const { return !noMessageBox && !frames; }

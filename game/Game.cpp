@@ -191,7 +191,12 @@ GUIGameLoadingWindowBase* Game::CreateGameLoadingWindow() {
     return window;
 }
 GUIGameLogicLoadingWindowBase* Game::CreateGameLogicLoadingWindow() {
-    return new GUIGameLogicLoadingWindow(engine);
+    auto* window = new GUIGameLogicLoadingWindow(engine, MenuRoot(), soundBank, MenuModels(),
+                                                 menuWindowManager);
+    if (options.loadDelay) {
+        window->SetLoadDelay(*options.loadDelay);
+    }
+    return window;
 }
 GUIWelcomeWindowBase* Game::CreateWelcomeWindow() {
     return new GUIWelcomeWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,

@@ -36,6 +36,9 @@ public:
     unsigned GetWidth() const { return width; }
     unsigned GetHeight() const { return height; }
     std::uint32_t GetFrameCount() const { return static_cast<std::uint32_t>(index.size()); }
+    std::uint32_t GetBytesWritten() const { return position; }
+    // Test seam: the limit check near 4 GiB without writing gigabytes.
+    void SetBytesWrittenForTest(std::uint32_t bytes) { position = bytes; }
 
 private:
     struct IndexEntry {

@@ -1,8 +1,11 @@
 """End-to-end scenarios inside a level: losing it (game over, the high scores, the relax offer)
 and the in-level menu (volumes, resuming, leaving to the main menu)."""
 
-from e2e import (BIG_SLOT_0, BIG_SLOT_1, LEVEL_ARGS, MAIN_MENU_START, SMALL_SLOT_0, SMALL_SLOT_1,
-                 SMALL_WINDOW, Script, check, is_green, seconds)
+import glob
+import os
+
+from e2e import (BIG_SLOT_0, BIG_SLOT_1, HERE, LEVEL_ARGS, MAIN_MENU_START, SMALL_SLOT_0,
+                 SMALL_SLOT_1, SMALL_WINDOW, TITLE, Picture, Script, check, is_green, seconds)
 
 # The in-level frame (GUI screen, origin bottom left).
 MENU_BUTTON = (510, 564)
@@ -146,3 +149,53 @@ def scenario_level_menu(session):
           f"the profile keeps other volumes than the configuration: {p}")
     check(p["current"] == [0, 0] and p["totalScore"] == 0 and not p["gameInProgress"],
           f"leaving the level changed the profile's progress: {p}")
+
+
+def loading_text_shown(picture, window):
+    """The big window's dark teal panel with light text across the middle of its text area,
+    in a picture of a window at (x, y) of size (width, height) on it."""
+    width, height, left, top = window
+
+    def box(gx, gy, half_width, half_height):
+        def x(g):
+            return left + round(g / 800 * width)
+
+        def y(g):
+            return top + round((600 - g) / 600 * height)
+        return picture.mean(x(gx - half_width), y(gy + half_height), x(gx + half_width),
+                            y(gy - half_height), 1)
+
+    def teal(c):
+        r, g, b = c
+        return r < 60 and g < 100 and abs(g - b) < 20
+    panel = [box(x, y, 40, 20) for x in (200, 600) for y in (150, 350)]
+    line = box(400, 247, 60, 8)
+    return all(teal(c) for c in panel) and sum(line) > max(sum(c) for c in panel) + 30
+
+
+def scenario_level_loading(session):
+    """The level's load, slowed by the test hook to four seconds, runs under the big window
+    with "LOADING": the display shows it for as long as the load runs, and the level
+    follows. The game's own screenshots come from frames, and no frame runs during a load, so
+    the display is watched (one picture a second)."""
+    session.require("--start-level", "--load-delay")
+    watch = os.path.join(session.out, "run1.window")
+    wrapper = ["python3", os.path.join(HERE, "window_watch.py"), watch, TITLE]
+    s = Script().at(seconds(6.0)).screenshot()  # the level, after the load
+    shots = session.run(s.text(), s.frame + 5, extra_args=LEVEL_ARGS + ["--load-delay", "4"],
+                        config=SMALL_WINDOW, wrapper=wrapper, env={"WINDOW_WATCH_ALL": "1"})
+    lines = session.check_log()
+    check(any("Loading level 1-1..." in line for line in lines), "level 1-1 was not loaded")
+    with open(watch) as f:
+        rows = [line.split() for line in f if line[0].isdigit()]
+    check(rows, "the game's window was never seen on the display")
+    window = tuple(int(v) for v in rows[-1][1:])
+    pictures = sorted(glob.glob(watch + "-all-*.bmp"))
+    shown = [p for p in pictures if loading_text_shown(Picture(p), window)]
+    # Four seconds of load, one picture a second: at least two show the window.
+    check(len(shown) >= 2, f"{len(shown)} of {len(pictures)} pictures of the display show "
+          "the loading window")
+    check(len(shots) == 1, f"expected 1 screenshot, got {len(shots)}")
+    level = session.picture(shots[0])
+    check(not loading_text_shown(level, (level.width, level.height, 0, 0)),
+          "the loading window stayed over the level")

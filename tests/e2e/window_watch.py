@@ -2,7 +2,8 @@
 """Runs a command on the X display in $DISPLAY and writes down how the X server shows its
 window: one line "SECONDS WIDTH HEIGHT X Y" (position on the root window) each time the
 window appears or its geometry changes. About once a second the whole display is saved as
-OUT-N.bmp, N counting the geometries from 0, so the last picture of each is kept. The
+OUT-N.bmp, N counting the geometries from 0, so the last picture of each is kept (with
+WINDOW_WATCH_ALL=1 every picture, as OUT-all-NNN.bmp). The
 game's own screenshots are taken from its off-screen picture: only the server shows what
 the player sees.
 
@@ -10,6 +11,7 @@ usage: window_watch.py OUT TITLE COMMAND...   (exits with the command's status)
 """
 import ctypes
 import ctypes.util
+import os
 import struct
 import subprocess
 import sys
@@ -134,6 +136,8 @@ def main():
         x11.XFree(image.data)
         x11.XFree(pointer)
 
+    # WINDOW_WATCH_ALL=1 keeps every picture as OUT-all-NNN.bmp instead.
+    keep_all, kept = os.environ.get("WINDOW_WATCH_ALL") == "1", 0
     start = time.monotonic()
     process = subprocess.Popen(command)
     last, count, grabbed = None, 0, 0.0
@@ -149,6 +153,9 @@ def main():
                 last, count, grabbed = now, count + 1, t
             elif now and t - grabbed >= 1.0:
                 grab(f"{out_path}-{count - 1}.bmp")
+                if keep_all:
+                    kept += 1
+                    os.replace(f"{out_path}-{count - 1}.bmp", f"{out_path}-all-{kept:03d}.bmp")
                 grabbed = time.monotonic() - start
             time.sleep(0.05)
     return process.returncode

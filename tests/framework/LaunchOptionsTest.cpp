@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/LaunchOptions.h"
 
 using GameFramework::LaunchOptions;
@@ -61,6 +63,8 @@ TEST(LaunchOptions, RejectsBadArguments) {
         {"--start-level", "1-x"},
         {"--autoplay-strategy", "lazy"},
         {"--autoplay-strategy"},
+        {"--load-delay", "-1"},
+        {"--load-delay", "inf"},
         {"game.exe"},
     };
     for (const auto& args : bad) {
@@ -80,8 +84,22 @@ TEST(LaunchOptions, RecordAndReplayTakeAFile) {
         LaunchOptions::Parse({"--record", "/tmp/a b.txt", "--replay", "r.txt"}, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(*o.recordFile, "/tmp/a b.txt");
-    EXPECT_EQ(*o.replayFile, "r.txt");
+    EXPECT_EQ(*o.replayFile, (std::filesystem::current_path() / "r.txt").string());
     EXPECT_TRUE(o.ShowMessageBoxes());
     LaunchOptions::Parse({"--replay"}, error);
     EXPECT_NE(error, "");
+}
+
+TEST(LaunchOptions, RelativePathsAreTakenFromTheCurrentFolder) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::string error;
+    LaunchOptions o = LaunchOptions::Parse({"--install-path", "inst", "--user-folder", "../u",
+                                            "--record", "./rec/a.txt", "--replay", "/abs/r.txt"},
+                                           error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(*o.installPath, (here / "inst").string());
+    EXPECT_EQ(*o.userFolder, (here.parent_path() / "u").string());
+    EXPECT_EQ(*o.recordFile, (here / "rec/a.txt").string());
+    EXPECT_EQ(*o.replayFile, "/abs/r.txt");
+    EXPECT_EQ(*LaunchOptions::Parse({"--user-folder", ""}, error).userFolder, "");
 }

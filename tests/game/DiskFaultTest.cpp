@@ -176,4 +176,25 @@ TEST_F(DiskFaultTest, HighScoreFileWithAbsurdCountsBecomesAUsableTable) {
     }
 }
 
+TEST_F(DiskFaultTest, AHighScoreThatCannotBeSavedIsLoggedAndKeepsTheOldTable) {
+    VarnelEngine::FileManager files("Data", nullptr, user.path);
+    const std::string name = GameFramework::HighScoresTable::kFileName;
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "unwritable folder");
+        fs::remove_all(user / (name + ".tmp"));
+        GameFramework::HighScoresTable table(user.path, &files, &log);
+        table.AddEntry(10, u"Ann");
+        const std::string saved = user.Read(name);
+        Block(name + ".tmp", full);
+
+        const int errorsBefore = Errors();
+        ASSERT_NE(table.AddEntry(500, u"Bob"), nullptr);
+        ASSERT_EQ(Errors(), errorsBefore + 1);
+        EXPECT_NE(log.GetFrameMessages().back().text.find(name), std::string::npos);
+        EXPECT_EQ(table.GetEntries().front().name, u"Bob");  // kept for this session
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(user / name)));
+        EXPECT_EQ(user.Read(name), saved);
+    }
+}
+
 }  // namespace

@@ -182,17 +182,30 @@ TEST_F(ConfigTest, ChangeDetectionMarksOneFrame) {
 }
 
 TEST_F(ConfigTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
-    dir.Write("Game.ini", "v_mode 800x600x32\r\n");
-    auto config = Make();
-    config->Load();
-    config->Execute("v_mode 1280x960x32");
-    // The folder refuses new files: an existing directory takes the temporary file's name.
-    std::filesystem::create_directories(dir / "Game.ini.tmp/blocker");
-    config->Save();
-    EXPECT_EQ(dir.Read("Game.ini"), "v_mode 800x600x32\r\n");
-    ASSERT_FALSE(log.GetFrameMessages().empty());
-    EXPECT_EQ(log.GetFrameMessages().back().kind, MessageKind::Error);
-    EXPECT_NE(log.GetFrameMessages().back().text.find("Game.ini"), std::string::npos);
+    // The temporary file cannot be opened (a directory has its name), or it opens on a full
+    // disk and only the flush at close fails.
+    for (bool failsAtClose : {false, true}) {
+        SCOPED_TRACE(failsAtClose ? "flush at close" : "open");
+        std::filesystem::remove_all(dir / "Game.ini.tmp");
+        dir.Write("Game.ini", "v_mode 800x600x32\r\n");
+        auto config = Make();
+        config->Load();
+        config->Execute("v_mode 1280x960x32");
+        if (failsAtClose) {
+            std::filesystem::create_symlink("/dev/full", dir / "Game.ini.tmp");
+        } else {
+            std::filesystem::create_directories(dir / "Game.ini.tmp/blocker");
+        }
+        log.ClearFrameMessages();
+        config->Save();
+        // A save that took the temporary file for good would leave the device in its place.
+        ASSERT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "Game.ini")));
+        EXPECT_EQ(dir.Read("Game.ini"), "v_mode 800x600x32\r\n");
+        ASSERT_FALSE(log.GetFrameMessages().empty());
+        EXPECT_EQ(log.GetFrameMessages().back().kind, MessageKind::Error);
+        EXPECT_NE(log.GetFrameMessages().back().text.find("Game.ini"), std::string::npos);
+    }
 }
 
 TEST(ConfigVideoMode, ParsesWidthHeightAndDepth) {

@@ -140,6 +140,19 @@ TEST_F(GUIEditBoxTest, TwentyFirstCharacterRefusedAndBackspaceAtTheEnd) {
     EXPECT_TRUE(box->HandleKey(true, u' '));
 }
 
+TEST_F(GUIEditBoxTest, BackspaceBeforeTheLastCharacterErasesTheOneBeforeTheCaret) {
+    // Only a full box keeps its caret on the last character; in a short one the caret one
+    // before the end is an ordinary position.
+    auto box = Box();
+    Type(*box, u"abc");
+    box->HandleKey(false, GUIEditBox::kEnd);
+    box->HandleKey(false, GUIEditBox::kLeft);
+    ASSERT_EQ(box->GetCaret(), 2);
+    EXPECT_TRUE(box->HandleKey(false, GUIEditBox::kBackspace));
+    EXPECT_EQ(box->GetText(), u"ac");
+    EXPECT_EQ(box->GetCaret(), 1);
+}
+
 TEST_F(GUIEditBoxTest, DeleteHomeEndAndOverwrite) {
     auto box = Box();
     box->SetText(u"Hello");

@@ -9,6 +9,7 @@
 #include "engine/files/FileManager.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Window.h"
+#include "engine/render/AviWriter.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem_Null.h"
 #include "engine/render/ScreenCapture.h"
@@ -253,6 +254,26 @@ TEST_F(ScreenCaptureTest, ReadOnlyInstallFolderFallsBackToTheUserFolder) {
     ::chmod(root.path.c_str(), 0755);
     EXPECT_TRUE(user.Has("ScreenCaptures/picture000.bmp"));
     EXPECT_FALSE(root.Has("ScreenCaptures"));
+}
+
+TEST(AviWriterLimit, AFrameThatWouldCrossFourGibibytesIsRefused) {
+    TempFolder root;
+    FileManager files("Data", nullptr, root.path);
+    AviWriter writer;
+    writer.Open(files, "big.avi", 16, 16, 33, 0xFFFFFFFFu);
+    const std::vector<std::uint8_t> frame(1000, 0xAB);
+    // Header, chunk and index of one frame end just below 2^32 at this count: it fits.
+    const std::uint32_t fits = 0xFFFFFFFFu - (8 + 1000) - (8 + 16);
+    writer.SetBytesWrittenForTest(fits);
+    EXPECT_TRUE(writer.AddFrame(frame));
+    EXPECT_EQ(writer.GetBytesWritten(), fits + 1008);
+    // One byte further, the sum passes 2^32; a 32-bit sum would wrap and let it through.
+    for (std::uint32_t at : {fits + 1, 0xFFFFFFFFu - 100, 0xFFFFFFFFu}) {
+        writer.SetBytesWrittenForTest(at);
+        EXPECT_FALSE(writer.AddFrame(frame)) << at;
+        EXPECT_EQ(writer.GetBytesWritten(), at);
+        EXPECT_EQ(writer.GetFrameCount(), 1u);
+    }
 }
 
 }  // namespace
