@@ -24,9 +24,12 @@ std::string GetExecutablePath() {
 }
 
 std::string GetExecutableFolder() {
-    const std::string& full = GetExecutablePath();
-    std::size_t slash = full.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
+    static const std::string folder = [] {
+        const std::string& full = GetExecutablePath();
+        std::size_t slash = full.find_last_of('/');
+        return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
+    }();
+    return folder;
 }
 
 bool IsAbsolutePath(const std::string& path) {
