@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/files/FileBinary.h"
+#include "engine/files/FileManager.h"
 #include "engine/files/FileTextual.h"
 #include "engine/files/TextNumbers.h"
 #include "engine/kernel/Error.h"
@@ -150,7 +151,8 @@ int RegistryStore::GetVersion() const {
 
 std::string RegistryStore::GetInstallPath() const {
     std::string text;
-    return ReadString("InstallPath", text) ? text : VarnelEngine::GetExecutableFolder();
+    return ReadString("InstallPath", text) ? text
+                                           : VarnelEngine::FileManager::FindInstallFolder("Data");
 }
 
 std::string RegistryStore::GetLanguage() const {

@@ -26,7 +26,7 @@ public:
 
     // "Version" as a decimal number, else 100.
     int GetVersion() const;
-    // "InstallPath", else the executable's folder.
+    // "InstallPath", else the folder holding "Data" (FileManager::FindInstallFolder).
     std::string GetInstallPath() const;
     // "Language", else empty.
     std::string GetLanguage() const;

@@ -14,6 +14,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 time procps apitrace
+  libpng-dev desktop-file-utils appstream dpkg-dev man-db
 )
 
 missing=()

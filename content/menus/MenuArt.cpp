@@ -290,4 +290,25 @@ Image FitInto(const Image& picture, uint32_t width, uint32_t height) {
     return out;
 }
 
+Image GameIcon(uint32_t size) {
+    // Edges stay about two thirds of a texel soft at every size.
+    const float soft = 0.64f / float(size);
+    Image icon(size, size, 4);
+    Painter::PaintSmooth(icon, [soft](float u, float v) {
+        const float d = Painter::Hexagon(u, v, 0.5f, 0.5f, 0.46f);
+        Colour c = Palette::NightTeal.Lerp(Palette::Moss, v);
+        c = c.Lerp(Palette::Bark, Painter::Fill(std::abs(d + 0.03f) - 0.03f, soft));
+        // A round bottom under a point: the cone meets the circle at its widest row.
+        const float cone = std::max({std::abs(u - 0.5f) * (0.35f / 0.17f) - (0.75f - v),
+                                     v - 0.75f, 0.4f - v});
+        const float drop = std::min(Painter::Circle(u, v, 0.5f, 0.4f, 0.17f), cone);
+        c = c.Lerp(Palette::DewBlue, Painter::Fill(drop, soft));
+        c = c.Lerp(Palette::Cream,
+                   Painter::Fill(Painter::Circle(u, v, 0.45f, 0.45f, 0.04f), 2 * soft));
+        c.a = Painter::Fill(d, soft);
+        return c;
+    });
+    return icon;
+}
+
 }  // namespace MenuArt

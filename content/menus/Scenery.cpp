@@ -453,19 +453,5 @@ CONTENT_GENERATOR(menus_map_and_cursors) {
     tree.Add("ui\\cursors\\system_cursor.tga", ImageWriter::Tga(cursor));
     tree.AddJpegWithAlpha("ui\\cursors\\cursor.jpg", cursor);
 
-    Image icon(64, 64, 4);
-    Painter::PaintSmooth(icon, [](float u, float v) {
-        Colour c{0, 0, 0, 0};
-        const float d = Painter::Hexagon(u, v, 0.5f, 0.5f, 0.46f);
-        c = Palette::NightTeal.Lerp(Palette::Moss, v);
-        c = c.Lerp(Palette::Bark, Painter::Fill(std::abs(d + 0.03f) - 0.03f, 0.01f));
-        const float drop = std::min(Painter::Circle(u, v, 0.5f, 0.4f, 0.17f),
-                                    std::max(std::abs(u - 0.5f) * 1.5f - (0.75f - v), v - 0.75f));
-        c = c.Lerp(Palette::DewBlue, Painter::Fill(drop, 0.01f));
-        c = c.Lerp(Palette::Cream,
-                   Painter::Fill(Painter::Circle(u, v, 0.45f, 0.45f, 0.04f), 0.02f));
-        c.a = Painter::Fill(d, 0.01f);
-        return c;
-    });
-    tree.Add("ui\\icon.tga", ImageWriter::Tga(icon));
+    tree.Add("ui\\icon.tga", ImageWriter::Tga(GameIcon(64)));
 }

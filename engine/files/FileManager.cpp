@@ -318,6 +318,28 @@ std::string FileManager::MakeAbsolute(const std::string& path) {
     return IsAbsolutePath(path) ? path : GetExecutableFolder() + "\\" + path;
 }
 
+std::string FileManager::FindInstallFolder(const std::string& dataFolderName) {
+    const std::string executable = GetExecutablePath();
+    return executable.empty() ? GetExecutableFolder()
+                              : FindInstallFolder(dataFolderName, executable);
+}
+
+std::string FileManager::FindInstallFolder(const std::string& dataFolderName,
+                                           const std::string& executablePath) {
+    const fs::path executable(executablePath);
+    const fs::path beside = executable.parent_path();
+    std::error_code error;
+    if (fs::is_directory(beside / dataFolderName, error)) {
+        return beside.string();
+    }
+    // Installed: <prefix>/games/<name> or <prefix>/bin/<name> with <prefix>/share/<name>.
+    const fs::path shared = beside.parent_path() / "share" / executable.filename();
+    if (fs::is_directory(shared / dataFolderName, error)) {
+        return shared.lexically_normal().string();
+    }
+    return beside.string();
+}
+
 std::string FileManager::GetUserDataFolder() {
     std::string folder;
     const char* xdg = std::getenv("XDG_DATA_HOME");

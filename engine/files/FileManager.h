@@ -65,6 +65,12 @@ public:
     static std::string GetDirectory(const std::string& path);
     static std::string MakeDataPath(const std::string& path);
     static std::string MakeAbsolute(const std::string& path);
+    // The installation folder, which holds dataFolderName: the executable's own folder when
+    // the data sits beside it (a build folder), else "../share/<executable name>" when the
+    // data is there (an installed tree), else the executable's folder.
+    static std::string FindInstallFolder(const std::string& dataFolderName);
+    static std::string FindInstallFolder(const std::string& dataFolderName,
+                                         const std::string& executablePath);
     // $XDG_DATA_HOME, else $HOME/.local/share (created when missing); empty when unknown.
     static std::string GetUserDataFolder();
     // GetUserDataFolder() + "/" + maker + "/" + title, created; when that is unknown or not

@@ -14,14 +14,18 @@
 
 namespace VarnelEngine {
 
-std::string GetExecutableFolder() {
-    static const std::string folder = [] {
+std::string GetExecutablePath() {
+    static const std::string path = [] {
         char buffer[PATH_MAX + 1];
         ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
-        if (n <= 0) {
-            return std::string(".");
-        }
-        std::string full(buffer, static_cast<std::size_t>(n));
+        return n <= 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
+    }();
+    return path;
+}
+
+std::string GetExecutableFolder() {
+    static const std::string folder = [] {
+        const std::string& full = GetExecutablePath();
         std::size_t slash = full.find_last_of('/');
         return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
     }();

@@ -5,6 +5,8 @@
 
 namespace VarnelEngine {
 
+// The executable's full path with links resolved; empty when the system does not tell.
+std::string GetExecutablePath();
 // The executable's folder: its full path up to, not including, the last separator.
 std::string GetExecutableFolder();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 // clang-format on
+#include <png.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -188,4 +189,28 @@ TEST(ImageWriter, JpegKeepsOrientationAndWritesAGreyAlphaCompanion) {
     const size_t last = size_t(15) * 16;
     EXPECT_GT(colour.rows[last * 3], 200);
     EXPECT_GT(alpha.rows[last], 235);
+}
+
+TEST(ImageWriter, PngStoresTheTopRowFirstInEveryChannelCount) {
+    for (uint32_t channels : {1u, 3u, 4u}) {
+        const Image img = Sample(channels);
+        const auto bytes = ImageWriter::Png(img);
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+            << png.message;
+        EXPECT_EQ(png.width, 3u);
+        EXPECT_EQ(png.height, 2u);
+        EXPECT_EQ(PNG_IMAGE_PIXEL_CHANNELS(png.format), channels);
+        std::vector<uint8_t> rows(PNG_IMAGE_SIZE(png));
+        ASSERT_TRUE(png_image_finish_read(&png, nullptr, rows.data(), 0, nullptr)) << png.message;
+        // The file's first row is the picture's top row (y = 1), then the bottom row.
+        const std::vector<uint8_t> expected[2] = {
+            std::vector<uint8_t>(img.At(0, 1), img.At(0, 1) + 3 * channels),
+            std::vector<uint8_t>(img.At(0, 0), img.At(0, 0) + 3 * channels)};
+        EXPECT_EQ(std::vector<uint8_t>(rows.begin(), rows.begin() + 3 * channels), expected[0]);
+        EXPECT_EQ(std::vector<uint8_t>(rows.begin() + 3 * channels, rows.end()), expected[1]);
+        EXPECT_EQ(ImageWriter::Png(img), bytes);
+    }
+    EXPECT_THROW(ImageWriter::Png(Image(2, 2, 2)), std::invalid_argument);
 }

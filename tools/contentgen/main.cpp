@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/contentgen/DesktopIcons.h"
 #include "tools/contentlib/ContentChecker.h"
 #include "tools/contentlib/ContentRegistry.h"
 #include "tools/contentlib/FontRasteriser.h"
@@ -18,7 +19,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: contentgen --content DIR --data DIR [--test-data DIR] [--fonts DIR] "
-                 "[--stamp FILE] [--verify-determinism]\n"
+                 "[--stamp FILE] [--icons DIR --icon-name NAME] [--verify-determinism]\n"
                  "  the test pack (content below \"test\\\") goes to --test-data, never into "
                  "--data\n";
     return 2;
@@ -68,7 +69,8 @@ ContentTree Generate(const std::filesystem::path& content, const std::string& fo
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path content, data, testData, stamp;
+    std::filesystem::path content, data, testData, stamp, icons;
+    std::string iconName;
     std::string fonts = FontRasteriser::DefaultFontFolder();
     bool verify = false;
     for (int i = 1; i < argc; ++i) {
@@ -84,13 +86,17 @@ int main(int argc, char** argv) {
             fonts = argv[++i];
         } else if (a == "--stamp" && hasValue) {
             stamp = argv[++i];
+        } else if (a == "--icons" && hasValue) {
+            icons = argv[++i];
+        } else if (a == "--icon-name" && hasValue) {
+            iconName = argv[++i];
         } else if (a == "--verify-determinism") {
             verify = true;
         } else {
             return Usage();
         }
     }
-    if (content.empty() || (data.empty() && !verify)) {
+    if (content.empty() || (data.empty() && !verify) || icons.empty() != iconName.empty()) {
         return Usage();
     }
     try {
@@ -123,6 +129,9 @@ int main(int argc, char** argv) {
             if (!testData.empty()) {
                 WriteData(testTree, plan, testData, start);
             }
+        }
+        if (!icons.empty()) {
+            WriteDesktopIcons(icons, iconName);
         }
         if (!stamp.empty()) {
             std::ofstream(stamp) << "done\n";

@@ -5,6 +5,8 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdlib>
 #include <stdexcept>
@@ -165,6 +167,32 @@ ImageWriter::JpegPair ImageWriter::JpegWithAlpha(const Image& rgba, int quality)
         throw std::invalid_argument("jpeg: a picture with alpha is needed for a companion");
     }
     return {Jpeg(rgba.WithoutAlpha(), quality), Jpeg(rgba.Channel(3), quality)};
+}
+
+std::vector<uint8_t> ImageWriter::Png(const Image& img) {
+    if (img.Channels() != 1 && img.Channels() != 3 && img.Channels() != 4) {
+        throw std::invalid_argument("png: 1, 3 or 4 channels");
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = img.Width();
+    png.height = img.Height();
+    png.format = img.Channels() == 1   ? PNG_FORMAT_GRAY
+                 : img.Channels() == 3 ? PNG_FORMAT_RGB
+                                       : PNG_FORMAT_RGBA;
+    // Row 0 is the bottom row: a negative stride makes libpng store the top row first.
+    const png_int_32 stride = -static_cast<png_int_32>(img.Width() * img.Channels());
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, img.Pixels().data(), stride, nullptr)) {
+        throw std::invalid_argument(std::string("png: ") + png.message);
+    }
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, img.Pixels().data(), stride,
+                                   nullptr)) {
+        throw std::runtime_error(std::string("png: ") + png.message);
+    }
+    bytes.resize(size);
+    return bytes;
 }
 
 }  // namespace ContentTools

@@ -8,7 +8,8 @@
 namespace ContentTools {
 
 // Picture files the engine reads: BMP (24/32-bit, 8-bit grey with a palette), TGA
-// (uncompressed, ID length 0, no colour map) and JPEG (grey or RGB) through libjpeg.
+// (uncompressed, ID length 0, no colour map) and JPEG (grey or RGB) through libjpeg; PNG
+// through libpng for the desktop's icons.
 class ImageWriter {
 public:
     static std::vector<uint8_t> Bmp(const Image& image);
@@ -22,6 +23,9 @@ public:
         std::vector<uint8_t> colour, alpha;
     };
     static JpegPair JpegWithAlpha(const Image& rgba, int quality = 90);
+
+    // Grey, RGB or RGBA, 8 bits per channel, no time stamp: same picture, same bytes.
+    static std::vector<uint8_t> Png(const Image& image);
 };
 
 }  // namespace ContentTools

@@ -218,6 +218,33 @@ TEST(FileManagerPaths, DeletePathRemovesTreesButRefusesGuardedFolders) {
     EXPECT_TRUE(dir.Has("target/inside"));
 }
 
+TEST(FileManagerPaths, InstallFolderIsBesideTheExecutableElseInShare) {
+    struct Case {
+        std::vector<std::string> folders;  // made below the temporary folder
+        std::string executable;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"build/game/Data"}, "build/game/dewdrop", "build/game"},
+        {{"usr/share/dewdrop/Data"}, "usr/games/dewdrop", "usr/share/dewdrop"},
+        {{"opt/share/dewdrop/Data"}, "opt/bin/dewdrop", "opt/share/dewdrop"},
+        // Data beside the executable wins over an installed copy.
+        {{"usr/games/Data", "usr/share/dewdrop/Data"}, "usr/games/dewdrop", "usr/games"},
+        // The share folder is named after the executable, and must hold Data.
+        {{"usr/share/other/Data"}, "usr/games/dewdrop", "usr/games"},
+        {{"usr/share/dewdrop"}, "usr/games/dewdrop", "usr/games"},
+        {{}, "usr/games/dewdrop", "usr/games"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        for (const std::string& folder : c.folders) {
+            std::filesystem::create_directories(dir / folder);
+        }
+        EXPECT_EQ(FileManager::FindInstallFolder("Data", dir / c.executable), dir / c.expected)
+            << c.executable;
+    }
+}
+
 TEST(FileManagerPaths, UserDataFolderFollowsXdg) {
     TempFolder dir;
     std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
