@@ -245,6 +245,7 @@ void GUIGameLogicWindow::Show(GameFramework::GameLogicBase* logic) {
         cameraControl = std::make_unique<CameraControl>(
             board.GetBounds(), values, engine->config, engine->controls, camera,
             engine->messageManager, engine->timerManager);
+        cameraControl->SetBoardOutline(CameraControl::BoardOutline(board));
         picking = std::make_unique<LevelCameraPicking>(*engine->cameraManager, camera);
         level->SetCamera(picking.get());
         level->SetGuiSize(800.0f, 600.0f);
