@@ -281,6 +281,7 @@ void GUIGameLogicWindow::Hide() {
         barEffect->Stop();
     }
     // Floating scores and mana in flight end with the level: aged past their lives.
+    stepScores.clear();
     texts.Update(GUIGameLogicText::kLifeTime + 1.0f);
     for (auto& effect : manaEffects) {
         effect->path.Update(GUICollectionOfManaEffect::kFlightTime + 1.0f);
@@ -324,7 +325,8 @@ void GUIGameLogicWindow::ShowScore(const Cell& cell, int points) {
     if (level) {
         level->GetCellScreenPoint(cell, x, y);
     }
-    texts.Add(points, x, y);
+    // Shown together with the rest of the resolution step in the next update.
+    stepScores.push_back({points, x, y});
     if (companion) {
         companion->ShowScore(cell, points);
     }
@@ -385,6 +387,8 @@ void GUIGameLogicWindow::Update() {
         UpdateManaEffects(dt);
         UpdateCompanions(dt);
     }
+    texts.AddStep(stepScores);
+    stepScores.clear();
     texts.Update(dt);
     UpdateButtons();
     UpdateCaptions();
