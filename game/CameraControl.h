@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/BoundingBox.h"
 #include "engine/math/Vector3.h"
@@ -17,6 +18,9 @@ class TimerManager;
 }  // namespace VarnelEngine
 
 namespace Dewdrop {
+
+class Board;
+struct CellBox;
 
 // The five values of a level's camera file.
 struct CameraFileValues {
@@ -35,6 +39,18 @@ public:
     static constexpr float kNearPlane = 50.0f;
     static constexpr float kFarPlane = 2000.0f;
 
+    // The screen area the board is fitted into, in GUI units (800 x 600, y up): below the
+    // level frame's top panels, above its bars and the guide's largest bubble, and clear
+    // of the guide's figure in the lower left corner.
+    struct Playfield {
+        float left = 16.0f, bottom = 120.0f, right = 784.0f, top = 542.0f;
+        float guideRight = 140.0f, guideTop = 178.0f;
+    };
+    // Part of the playfield the fitted board may span: a margin below the panels and above
+    // the bubble, less at the sides where the frame's border is the margin.
+    static constexpr float kFitHeight = 0.95f;
+    static constexpr float kFitWidth = 0.97f;
+
     // config and controls may be null (tools, tests): mode 1, no input.
     CameraControl(const VarnelEngine::BoundingBox& boardBounds, const CameraFileValues& values,
                   VarnelEngine::Config* config, VarnelEngine::Controls* controls,
@@ -49,6 +65,15 @@ public:
     static CameraFileValues ReadCameraFile(VarnelEngine::FileManager& files,
                                            const std::string& cameraName,
                                            VarnelEngine::MessageManager* log);
+
+    // Each cell's hexagon corners at the cells' top and the point above its centre where
+    // a butterfly stands.
+    static std::vector<VarnelEngine::Vector3> BoardOutline(const Board& board);
+    static std::vector<VarnelEngine::Vector3> BoardOutline(
+        const std::vector<VarnelEngine::Vector3>& cellCentres, const CellBox& cellBox);
+    // With an outline, the camera's distance is fitted to it at every turn and tilt and
+    // the board is centred in the playfield; the file's values keep the viewing angles.
+    void SetBoardOutline(std::vector<VarnelEngine::Vector3> points);
 
     // cursorGuiX: the GUI cursor's x in the 800-wide GUI space.
     void Update(float dt, float cursorGuiX);
@@ -73,6 +98,12 @@ public:
 private:
     void StoreValue(const char* name, const std::string& text);
     void Place(float shapedTilt, float extraYaw, float extraHeight, float extraDistance);
+    struct Fit {
+        float zoom = 1.0f;
+        VarnelEngine::Vector3 shift;
+    };
+    // The zoom of the rest offset and the shift of the target that frame the outline.
+    Fit FitOutline(const VarnelEngine::Vector3& rest, const VarnelEngine::Vector3& right) const;
 
     VarnelEngine::Vector3 centre;
     CameraFileValues values;
@@ -91,6 +122,12 @@ private:
     float progress = 0.0f;
     VarnelEngine::Vector3 eye;
     VarnelEngine::Vector3 target;
+    std::vector<VarnelEngine::Vector3> outline;
+    // The last fit and the pose it was made for: a still camera does not fit again.
+    mutable Fit lastFit;
+    mutable VarnelEngine::Vector3 lastRest, lastRight;
+    Playfield playfield;
+    float tanHalfFov;
 };
 
 }  // namespace Dewdrop

@@ -11,6 +11,15 @@ void GUIGameLogicText::Update(float dt) {
     }
 }
 
+void GUIGameLogicText::AddPoints(int more) {
+    points += more;
+    text = "+" + std::to_string(points);
+    if (age > kGrowTime) {
+        anchorY = GetY();
+        age = kGrowTime;
+    }
+}
+
 float GUIGameLogicText::GetFontSize() const {
     return kFontSize * std::min(age, kGrowTime) * 5.0f;
 }

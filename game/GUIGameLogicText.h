@@ -14,12 +14,15 @@ public:
     static constexpr float kFontSize = 22.0f;
     static constexpr int kFontNumber = 10;
 
-    GUIGameLogicText(std::string text, float anchorX, float anchorY)
-        : text(std::move(text)), anchorX(anchorX), anchorY(anchorY) {}
+    GUIGameLogicText(int points, float anchorX, float anchorY)
+        : points(points), text("+" + std::to_string(points)), anchorX(anchorX), anchorY(anchorY) {}
     virtual ~GUIGameLogicText() = default;
 
     void Update(float dt);
+    // Shows the sum where the text stands now and gives it a fresh life there.
+    void AddPoints(int more);
 
+    int GetPoints() const { return points; }
     const std::string& GetText() const { return text; }
     float GetAge() const { return age; }
     bool IsAlive() const { return alive; }
@@ -30,6 +33,7 @@ public:
     float GetY() const;
 
 private:
+    int points;
     std::string text;
     float anchorX;
     float anchorY;

@@ -19,9 +19,12 @@ constexpr float bodyHalf = 0.05f;  // body half width in texture units (u)
 
 // Wing opening angle (radians, 0 = flat) of every frame. Clips: 0-10 flight loop,
 // 10-15 take-off, 15-25 landing, 25-60 idle (a flutter, then rest), 60-70 hop, 70-75 pose.
+// The wings never rise past about 60 degrees at the tips: seen from above, a butterfly
+// with its wings edge-on is a pod, not a butterfly of a colour and pattern.
 constexpr float restAngle = 0.2f;
+constexpr float raisedAngle = 0.9f;
 float FlightAngle(float phase) {
-    return 0.25f + 0.8f * std::sin(2 * pi * phase);
+    return 0.2f + 0.65f * std::sin(2 * pi * phase);
 }
 
 float WingAngle(int f) {
@@ -29,7 +32,7 @@ float WingAngle(int f) {
         return FlightAngle(float(f) / 10);
     }
     if (f <= 15) {  // from the flight pose up into a raised take-off pose
-        return FlightAngle(0) + (1.0f - FlightAngle(0)) * Mesh::EaseInOut(float(f - 10) / 5);
+        return FlightAngle(0) + (raisedAngle - FlightAngle(0)) * Mesh::EaseInOut(float(f - 10) / 5);
     }
     if (f <= 25) {  // landing: two settling beats fading out into the resting pose
         const float t = float(f - 15) / 10;
@@ -40,16 +43,16 @@ float WingAngle(int f) {
         const float t = float(f - 25) / 35;
         if (t < 0.6f) {
             const float s = t / 0.6f;
-            return restAngle + 0.75f * std::pow(std::sin(pi * s * 2), 2) * std::sin(pi * s);
+            return restAngle + 0.6f * std::pow(std::sin(pi * s * 2), 2) * std::sin(pi * s);
         }
         return restAngle + 0.04f * std::sin(pi * (t - 0.6f) / 0.4f);
     }
     if (f <= 70) {  // hop: a strong beat from rest into the flight pose
         const float t = float(f - 60) / 10;
-        return restAngle + (FlightAngle(0) - restAngle) * t + 0.9f * std::sin(pi * t);
+        return restAngle + (FlightAngle(0) - restAngle) * t + 0.6f * std::sin(pi * t);
     }
     // Pose: wings raised high and held.
-    return restAngle + (1.2f - restAngle) * Mesh::EaseInOut(float(f - 70) / 5);
+    return restAngle + (raisedAngle - restAngle) * Mesh::EaseInOut(float(f - 70) / 5);
 }
 
 // The wing sheet as a grid; each wing turns about the body axis, its outer part a little
@@ -226,6 +229,23 @@ Marks WingMarks(int k, float x, float y, float edge) {
     return m;
 }
 
+// Per colour: the wing, its dark marks and its pale marks. The colours differ in lightness
+// as well as in hue, crimson darkest and amber lightest, so that they stay apart in
+// greyscale and for players who confuse red with green or blue with yellow.
+struct WingColours {
+    Colour base, dark, pale;
+};
+WingColours Wing(int k) {
+    static const uint32_t table[5][3] = {
+        {0x5E1010, 0x1D1A22, 0xD8A888},  // crimson: spots
+        {0xFFE478, 0xD8A448, 0xFFFCF0},  // amber: stripes
+        {0x60AC3C, 0x2A4A1A, 0xD8F0B0},  // leaf green: rings
+        {0x7CD0FC, 0x4A7AA0, 0xF4FCFF},  // sky blue: crescents
+        {0x6A42B0, 0x1D1A22, 0xD0B8F0},  // violet: veins
+    };
+    return {Colour::Hex(table[k][0]), Colour::Hex(table[k][1]), Colour::Hex(table[k][2])};
+}
+
 // The picture of colour k: wings with their pattern, a dark furry body along u = 0.5.
 Image WingPicture(int k, uint32_t size) {
     Image img(size, size, 4);
@@ -234,13 +254,13 @@ Image WingPicture(int k, uint32_t size) {
         [k](float u, float v) {
             const float x = std::abs(u - 0.5f) * 2, y = (v - 0.5f) * 2;
             const float shape = WingShape(k, x, y);
-            const Colour hue = Palette::Butterflies[k];
+            const WingColours wing = Wing(k);
+            const Colour& hue = wing.base;
             const float shade = Painter::Fractal(u < 0.5f ? 1 - u : u, v, 8, 3, 300 + uint32_t(k));
             // Deeper towards the body, lighter towards the tips, a little noise.
             Colour c = hue.Scaled(0.75f + 0.3f * x + 0.15f * (shade - 0.5f));
             const Marks marks = WingMarks(k, x, y, shape);
-            c = c.Lerp(Colour::Hex(0xFFF6DE), marks.pale)
-                    .Lerp(Colour::Hex(0x1D1A22), 0.9f * marks.dark);
+            c = c.Lerp(wing.pale, marks.pale).Lerp(wing.dark, 0.9f * marks.dark);
             // A thin dark margin along every wing edge.
             c = c.Lerp(Colour::Hex(0x221D25), 0.7f * Painter::SmoothStep(-0.025f, -0.005f, shape));
             float alpha = Painter::Fill(shape, 0.008f);

@@ -112,6 +112,29 @@ Mesh HexBand(float inner, float outer, float z) {
     return m;
 }
 
+// Across a rim band (v from one edge to the other): a dark outline on both sides of a
+// bright glowing core, so the rim shows on pale stone and on dark moss alike.
+Image RimPicture(const Colour& glow, uint32_t height) {
+    Image img(4, height, 4);
+    Painter::Paint(img, [glow](float, float v) {
+        const float d = std::abs(v - 0.5f) * 2;  // 0 at the core, 1 at the edges
+        const float core = std::exp(-std::pow(d / 0.22f, 2));
+        const float outline = std::exp(-std::pow((d - 0.68f) / 0.12f, 2));
+        Colour c = glow.Lerp(Colour::Hex(0xFFFFFF), core);
+        c = c.Lerp(Palette::NightTeal.Scaled(0.6f), Painter::SmoothStep(0.45f, 0.62f, d));
+        c.a = std::clamp(0.75f * (1 - Painter::SmoothStep(0.55f, 0.62f, d)) + core +
+                             0.85f * outline * Painter::SmoothStep(0.45f, 0.6f, d),
+                         0.0f, 1.0f) *
+              (1 - Painter::SmoothStep(0.85f, 1.0f, d));
+        return c;
+    });
+    return img;
+}
+
+// The tip marker's picture: the arrow below this v, the ring on the cell from the second.
+constexpr float kTipArrowV = 0.75f;
+constexpr float kTipRingV = 0.8f;
+
 }  // namespace
 
 CONTENT_GENERATOR(world_cells) {
@@ -179,46 +202,65 @@ CONTENT_GENERATOR(world_cells) {
     tree.AddModel(folder + "cell_block.mlf", web.ToStatic(blendedStatic | ModelFlags::Lighting),
                   ShaderData::Texture("cell_block.tga", "", true));
 
-    // Selection ring: appear 0-10, hold 10-40 (frame 40 = frame 10), vanish 40-50.
+    // Selection ring: appear 0-10, hold 10-40 (frame 40 = frame 10), vanish 40-50. It
+    // stands a little above the cell and breathes once a second: larger and higher, then
+    // back.
     std::vector<Mesh> ring;
     for (int f = 0; f <= 50; ++f) {
-        float scale = 1, lift = 0.8f;
+        float scale = 1, lift = 2.5f;
         if (f < 10) {
-            scale = 0.75f + 0.25f * Mesh::EaseInOut(float(f) / 10);
+            const float t = Mesh::EaseInOut(float(f) / 10);
+            scale = 0.7f + 0.3f * t;
+            lift *= t;
         } else if (f <= 40) {
-            scale = 1 + 0.035f * std::sin(2 * pi * float(f - 10) / 30);
+            const float pulse = std::sin(2 * pi * float(f - 10) / 30);
+            scale = 1 + 0.06f * pulse;
+            lift += 1.2f * pulse;
         } else {
-            scale = 1 + 0.15f * Mesh::EaseInOut(float(f - 40) / 10);
-            lift += 2 * float(f - 40) / 10;
+            const float t = Mesh::EaseInOut(float(f - 40) / 10);
+            scale = 1 + 0.2f * t;
+            lift += 3 * t;
         }
-        ring.push_back(HexBand(20.5f * scale, 27 * scale, lift));
+        ring.push_back(HexBand(17.5f * scale, 29.5f * scale, lift));
     }
-    Image ringPicture(64, 64, 4);
-    Painter::PaintSmooth(ringPicture, [](float u, float v) {
-        const float glow = std::exp(-std::pow((v - 0.45f) / 0.2f, 2));
-        const float core = std::exp(-std::pow((v - 0.45f) / 0.06f, 2));
-        const float sparkle = 0.8f + 0.2f * std::sin(u * 2 * pi * 12);
-        Colour c = Palette::PaleGold.Lerp(Colour::Hex(0xFFFBE8), core);
-        c.a = std::clamp(glow * sparkle * 0.85f + core * 0.3f, 0.0f, 1.0f);
-        return c;
-    });
-    tree.Add(folder + "cell_select.tga", ImageWriter::Tga(ringPicture));
+    tree.Add(folder + "cell_select.tga", ImageWriter::Tga(RimPicture(Palette::DewBlue, 64)));
     tree.AddModel(folder + "cell_select.mlf", Mesh::ToFrames(ring, 30, blendedAnimated),
                   ShaderData::Texture("cell_select.tga", "", true));
 
-    // Tutorial pointer: a golden drop-shaped arrow pointing down at the butterfly, bobbing
-    // gently (31 frames at 30 fps, last = first).
-    const std::vector<std::array<float, 2>> arrow = {{0, 12},    {3, 15},    {7.5f, 20}, {3.2f, 20},
-                                                     {3.2f, 31}, {2.2f, 33}, {0, 33.5f}};
-    const ModelData tip =
-        Mesh::Animate(31, 30, blendedAnimated | ModelFlags::Lighting, [&](float t) {
-            Mesh m = Mesh::Lathe(arrow, 16);
-            return m.Translated({0, 0, 3 * std::sin(2 * pi * t)});
-        });
-    Image tipPicture(32, 64, 4);
-    Painter::Paint(tipPicture, [](float, float v) {
-        Colour c =
-            Palette::PaleGold.Lerp(Palette::Cream, v).Lerp(Colour::Hex(0xE38B2C), 0.4f * (1 - v));
+    // Tip marker: a large golden arrow pointing down at the butterfly, bobbing and turning,
+    // over a ring on the cell that swells and settles, so that it reads from above as well
+    // (31 frames at 30 fps, last = first). The arrow takes the upper picture, the ring the
+    // strip at its foot.
+    const std::vector<std::array<float, 2>> arrow = {{0, 16}, {6, 22}, {14, 31}, {6, 31},
+                                                     {6, 50}, {4, 53}, {0, 54}};
+    const ModelData tip = Mesh::Animate(31, 30, blendedAnimated, [&](float t) {
+        Mesh m = Mesh::Lathe(arrow, 24);
+        for (auto& v : m.vertices) {
+            v.v *= kTipArrowV;
+        }
+        m = m.RotatedZ(2 * pi * t).Translated({0, 0, 6 * std::sin(2 * pi * t)});
+        const float swell = 1 + 0.12f * std::sin(2 * pi * t);
+        Mesh target = HexBand(15 * swell, 30 * swell, 1.5f);
+        for (auto& v : target.vertices) {
+            v.v = kTipRingV + (1 - kTipRingV) * v.v;
+        }
+        m.Append(target);
+        return m;
+    });
+    Image tipPicture(64, 128, 4);
+    const Image rim = RimPicture(Palette::PaleGold, 128);
+    Painter::Paint(tipPicture, [&rim](float u, float v) {
+        if (v >= kTipRingV) {
+            const float t = (v - kTipRingV) / (1 - kTipRingV);
+            return rim.Get(0, std::min(uint32_t(t * float(rim.Height())), rim.Height() - 1));
+        }
+        // Warm orange at the point to cream at the tail, with bright stripes that show the
+        // arrow turning.
+        const float along = std::clamp(v / kTipArrowV, 0.0f, 1.0f);
+        Colour c = Colour::Hex(0xFF8A1E).Lerp(Palette::PaleGold, std::min(along * 2, 1.0f));
+        c = c.Lerp(Colour::Hex(0xFFFBE8), 0.5f * Painter::SmoothStep(0.4f, 1.0f, along));
+        c = c.Lerp(Colour::Hex(0xFFFFFF),
+                   0.45f * Painter::SmoothStep(0.6f, 0.9f, std::sin(u * 2 * pi * 4)));
         c.a = 1;
         return c;
     });

@@ -243,6 +243,7 @@ void GUIGameLogicWindow::Show(GameFramework::GameLogicBase* logic) {
         cameraControl = std::make_unique<CameraControl>(
             board.GetBounds(), values, engine->config, engine->controls, camera,
             engine->messageManager, engine->timerManager);
+        cameraControl->SetBoardOutline(CameraControl::BoardOutline(board));
         picking = std::make_unique<LevelCameraPicking>(*engine->cameraManager, camera);
         level->SetCamera(picking.get());
         level->SetGuiSize(800.0f, 600.0f);
@@ -278,6 +279,7 @@ void GUIGameLogicWindow::Hide() {
         barEffect->Stop();
     }
     // Floating scores and mana in flight end with the level: aged past their lives.
+    stepScores.clear();
     texts.Update(GUIGameLogicText::kLifeTime + 1.0f);
     for (auto& effect : manaEffects) {
         effect->path.Update(GUICollectionOfManaEffect::kFlightTime + 1.0f);
@@ -321,7 +323,8 @@ void GUIGameLogicWindow::ShowScore(const Cell& cell, int points) {
     if (level) {
         level->GetCellScreenPoint(cell, x, y);
     }
-    texts.Add(points, x, y);
+    // Shown together with the rest of the resolution step in the next update.
+    stepScores.push_back({points, x, y});
     if (companion) {
         companion->ShowScore(cell, points);
     }
@@ -382,6 +385,8 @@ void GUIGameLogicWindow::Update() {
         UpdateManaEffects(dt);
         UpdateCompanions(dt);
     }
+    texts.AddStep(stepScores);
+    stepScores.clear();
     texts.Update(dt);
     UpdateButtons();
     UpdateCaptions();

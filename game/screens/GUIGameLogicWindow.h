@@ -202,6 +202,7 @@ private:
     GUIGameLogicProgress manaBar{kBarSpeed};
     GUIGameLogicProgress energyBar{kBarSpeed};
     GUIGameLogicTextManager texts;
+    std::vector<ScorePopup> stepScores;
     float fade = 0.0f;
     float cover = 0.0f;
     bool energyShown = true;

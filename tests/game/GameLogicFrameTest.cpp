@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "game/GUICollectionOfManaEffect.h"
 #include "game/GUIGameLogicProgress.h"
@@ -52,6 +54,59 @@ TEST(GameLogicFrameTest, FloatingScoreGrowsRisesFadesAndDies) {
         texts.Update(kDt);
     }
     EXPECT_TRUE(texts.GetTexts().empty());
+}
+
+TEST(GameLogicFrameTest, ScoresOfOneStepMergeIntoSumsWhereTheyWouldOverlap) {
+    GUIGameLogicTextManager texts;
+    // A group of four cells 40 px apart and a lone cell far to the right.
+    texts.AddStep(
+        {{10, 300, 300}, {10, 340, 300}, {110, 320, 320}, {10, 360, 300}, {10, 600, 300}});
+    ASSERT_EQ(texts.GetTexts().size(), 2u);
+    const GUIGameLogicText& sum = *texts.GetTexts()[0];
+    EXPECT_EQ(sum.GetText(), "+140");
+    EXPECT_NEAR(sum.GetX(), 330.0f, 1e-3f);
+    EXPECT_NEAR(sum.GetY(), 305.0f, 1e-3f);
+    EXPECT_EQ(texts.GetTexts()[1]->GetText(), "+10");
+}
+
+TEST(GameLogicFrameTest, CascadingScoresNeverPileMoreThanTwoDeep) {
+    // Steps of one to six scores around one spot, as fast as cascades come.
+    GUIGameLogicTextManager texts;
+    const auto overlap = [](const GUIGameLogicText& a, const GUIGameLogicText& b) {
+        return std::abs(a.GetX() - b.GetX()) < GUIGameLogicTextManager::kBoxWidth &&
+               std::abs(a.GetY() - b.GetY()) < GUIGameLogicTextManager::kBoxHeight;
+    };
+    const auto shown = [&texts] {
+        return std::accumulate(texts.GetTexts().begin(), texts.GetTexts().end(), 0,
+                               [](int sum, const auto& t) { return sum + t->GetPoints(); });
+    };
+    for (int s = 0; s < 40; ++s) {
+        std::vector<ScorePopup> step;
+        for (int k = 0; k <= s % 6; ++k) {
+            step.push_back({10 * (k + 1), 380.0f + float((s * 37 + k * 29) % 70),
+                            280.0f + float((s * 23 + k * 13) % 40)});
+        }
+        const int before = shown();
+        texts.AddStep(step);
+        int added = 0;
+        for (const auto& p : step) {
+            added += p.points;
+        }
+        EXPECT_EQ(shown() - before, added) << "step " << s;
+        for (int f = 0; f < 12; ++f) {
+            texts.Update(kDt);
+            const auto& t = texts.GetTexts();
+            for (size_t i = 0; i < t.size(); ++i) {
+                for (size_t j = i + 1; j < t.size(); ++j) {
+                    for (size_t k = j + 1; k < t.size(); ++k) {
+                        ASSERT_FALSE(overlap(*t[i], *t[j]) && overlap(*t[j], *t[k]) &&
+                                     overlap(*t[i], *t[k]))
+                            << "three deep after step " << s;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(GameLogicFrameTest, ManaEffectFollowsItsCurveToTheBarEnd) {

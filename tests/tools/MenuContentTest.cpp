@@ -16,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/ModelFile.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "game/Board.h"
 #include "game/BoardFile.h"
 #include "game/CameraControl.h"
 #include "game/GameData.h"
@@ -329,7 +330,7 @@ TEST_F(MenuContent, TheLevelCompleteWindowHidesTheLevelsBarsUnderIt) {
 
 TEST_F(MenuContent, LevelCamerasKeepTheTurnedBoardBetweenThePanelsAndTheGuidesBubble) {
     // The free band of the level frame: above the bars and the guide's biggest bubble,
-    // below the panels along the top.
+    // below the panels along the top, right of the guide's figure.
     const auto top = [](const VarnelEngine::ModelFile& m) { return m.boxes.back().localMax.y; };
     const auto bottom = [](const VarnelEngine::ModelFile& m) { return m.boxes.back().localMin.y; };
     const std::string L = "ui\\menus\\models\\game_logic\\";
@@ -339,12 +340,18 @@ TEST_F(MenuContent, LevelCamerasKeepTheTurnedBoardBetweenThePanelsAndTheGuidesBu
     const float high =
         std::min({bottom(Model(L + "level_name.mlf")), bottom(Model(L + "score.mlf")),
                   bottom(Model(L + "menu_button.mlf"))});
-    ASSERT_LT(low, 300.0f);
-    ASSERT_GT(high, 300.0f);
+    // The camera's playfield must lie inside the band the frame leaves.
+    const Dewdrop::CameraControl::Playfield field;
+    ASSERT_GE(field.bottom, low);
+    ASSERT_LE(field.top, high);
 
     ContentTree levels;
     ContentContext ctx{levels, std::string(DEWDROP_TEST_DATA) + "/../../content", {}};
     ContentRegistry::All().at("levels")(ctx);
+    // The cell slab as the world content builds it: corners 23.5 from the centre, top at 0.
+    Dewdrop::CellBox cellBox;
+    cellBox.centre = {0, 0, -3};
+    cellBox.halfSize = {23.5f, 20.4f, 3};
     int checked = 0;
     for (const auto& [name, bytes] : levels.Files()) {
         const std::string suffix = "_camera.ini";
@@ -365,43 +372,46 @@ TEST_F(MenuContent, LevelCamerasKeepTheTurnedBoardBetweenThePanelsAndTheGuidesBu
             }
         }
         ASSERT_EQ(v.size(), 5u) << name;
-        float radius = 0;
-        VarnelEngine::Vector3 min{1e9f, 1e9f, 0}, max{-1e9f, -1e9f, 10};
+        std::vector<VarnelEngine::Vector3> centres;
+        VarnelEngine::Vector3 min{1e9f, 1e9f, -6}, max{-1e9f, -1e9f, 0};
         for (const auto& c : layout.cells) {
-            radius = std::max(radius, std::hypot(c.position[0], c.position[1]) + 25);
-            min = {std::min(min.x, c.position[0] - 25), std::min(min.y, c.position[1] - 25), 0};
-            max = {std::max(max.x, c.position[0] + 25), std::max(max.y, c.position[1] + 25), 10};
+            const VarnelEngine::Vector3 p{c.position[0] + c.offset[0], c.position[1] + c.offset[1],
+                                          c.position[2] + c.offset[2]};
+            centres.push_back(p);
+            min = {std::min(min.x, p.x - 23.5f), std::min(min.y, p.y - 20.4f), -6};
+            max = {std::max(max.x, p.x + 23.5f), std::max(max.y, p.y + 20.4f), 0};
         }
         VarnelEngine::BoundingBox bounds(min, max);
         bounds.Update();
-        // Top view and slanted view at rest; the board may stand at any turn, so every point
-        // of the circle around it, at the cells' and at the butterflies' height, must land
-        // in the band.
+        const auto outline = Dewdrop::CameraControl::BoardOutline(centres, cellBox);
+        // Top view and slanted view at rest, the board turned to every eighth of a turn:
+        // every cell corner and every butterfly lands in the band.
         for (int mode : {0, 1}) {
-            VarnelEngine::Camera camera{false};
-            Dewdrop::CameraControl control(bounds, {v[0], v[1], v[2], v[3], v[4]}, nullptr, nullptr,
-                                           &camera, nullptr, nullptr);
-            control.SetMode(mode);
-            for (int i = 0; i < 400; ++i) {
-                control.Update(0.01f, 400.0f);
-            }
-            camera.Update();
-            const float t = std::tan(camera.fov * 4.0f / 3.0f * 0.25f);
-            float lowest = 1e9f, highest = -1e9f;
-            for (int k = 0; k < 72; ++k) {
-                const float a = float(k) * 3.14159265f / 36;
-                for (float z : {0.0f, 12.0f}) {
-                    const VarnelEngine::Vector3 p =
-                        VarnelEngine::Vector3{bounds.center.x + radius * std::cos(a),
-                                              bounds.center.y + radius * std::sin(a), z} -
-                        camera.position;
-                    const float y = 300 + 300 * p.Dot(camera.up) / (-p.Dot(camera.back) * t);
-                    lowest = std::min(lowest, y);
-                    highest = std::max(highest, y);
+            for (int eighth = 0; eighth < 8; ++eighth) {
+                VarnelEngine::Camera camera{false};
+                Dewdrop::CameraControl control(bounds, {v[0], v[1], v[2], v[3], v[4]}, nullptr,
+                                               nullptr, &camera, nullptr, nullptr);
+                control.SetBoardOutline(outline);
+                control.SetMode(mode);
+                control.SetTutorialTurn(float(eighth) * 3.14159265f / 4);
+                for (int i = 0; i < 60; ++i) {
+                    control.Update(0.05f, 400.0f);
+                }
+                camera.Update();
+                const float t = std::tan(camera.fov * 4.0f / 3.0f * 0.25f);
+                for (const auto& point : outline) {
+                    const VarnelEngine::Vector3 p = point - camera.position;
+                    const float depth = -p.Dot(camera.back);
+                    const float x = 400 + 300 * p.Dot(camera.right) / (depth * t);
+                    const float y = 300 + 300 * p.Dot(camera.up) / (depth * t);
+                    ASSERT_GE(y, low) << name << " mode " << mode << " turn " << eighth;
+                    ASSERT_LE(y, high) << name << " mode " << mode << " turn " << eighth;
+                    ASSERT_GE(x, 8.0f) << name << " mode " << mode << " turn " << eighth;
+                    ASSERT_LE(x, 792.0f) << name << " mode " << mode << " turn " << eighth;
+                    ASSERT_FALSE(x < field.guideRight && y < field.guideTop)
+                        << name << " mode " << mode << " turn " << eighth << ": under the guide";
                 }
             }
-            EXPECT_GE(lowest, low) << name << " mode " << mode;
-            EXPECT_LE(highest, high) << name << " mode " << mode;
         }
         ++checked;
     }

@@ -43,6 +43,7 @@
 #include "game/LevelManager.h"
 #include "game/LevelRecord.h"
 #include "game/MapFile.h"
+#include "tools/content-audit/BoardCoverage.h"
 
 namespace GameTools {
 
@@ -207,6 +208,31 @@ float ModelWidth(ContentAudit::Context& c, const std::string& path) {
     return 0.0f;
 }
 
+// The game's engine without display or sound, its log and settings kept in scratch.
+VarnelEngine::EngineParameters HeadlessParameters(const std::string& installPath,
+                                                  const fs::path& scratch) {
+    VarnelEngine::EngineParameters p;
+    p.applicationName = "Dewdrop Content Audit";
+    p.version = 100;
+    p.logEnabled = false;
+    p.logFolder = scratch.string();
+    p.configFolder = scratch.string();
+    p.saveConfigOnExit = false;
+    p.dataFolderName = "Data";
+    p.installPath = installPath;
+    p.headless = true;
+    return p;
+}
+
+fs::path ScratchFolder() {
+    static std::atomic<int> runs{0};
+    const fs::path scratch =
+        fs::temp_directory_path() /
+        ("dewdrop_content_audit_" + std::to_string(::getpid()) + "_" + std::to_string(runs++));
+    fs::create_directories(scratch);
+    return scratch;
+}
+
 }  // namespace
 
 // The engine takes relative paths from the executable's folder; the audit from the caller's.
@@ -218,12 +244,23 @@ ContentAudit::ContentAudit(std::string installPath, std::string testInstallPath)
 
 ContentAudit::~ContentAudit() = default;
 
+bool ContentAudit::ReportBoardCoverage(std::ostream& out) {
+    if (!fs::is_directory(fs::path(installPath) / "Data")) {
+        out << "board coverage: no \"Data\" folder in \"" << installPath << "\"\n";
+        return false;
+    }
+    const fs::path scratch = ScratchFolder();
+    bool passes = false;
+    {
+        VarnelEngine::Engine engine(HeadlessParameters(installPath, scratch));
+        passes = BoardCoverage::Report(engine, out);
+    }
+    fs::remove_all(scratch);
+    return passes;
+}
+
 std::vector<std::string> ContentAudit::Run(std::ostream* progress) {
-    static std::atomic<int> runs{0};
-    const fs::path scratch =
-        fs::temp_directory_path() /
-        ("dewdrop_content_audit_" + std::to_string(::getpid()) + "_" + std::to_string(runs++));
-    fs::create_directories(scratch);
+    const fs::path scratch = ScratchFolder();
 
     Context c;
     c.progress = progress;
@@ -233,17 +270,7 @@ std::vector<std::string> ContentAudit::Run(std::ostream* progress) {
         return c.problems;
     }
     {
-        VarnelEngine::EngineParameters p;
-        p.applicationName = "Dewdrop Content Audit";
-        p.version = 100;
-        p.logEnabled = false;
-        p.logFolder = scratch.string();
-        p.configFolder = scratch.string();
-        p.saveConfigOnExit = false;
-        p.dataFolderName = "Data";
-        p.installPath = installPath;
-        p.headless = true;
-        VarnelEngine::Engine engine(p);
+        VarnelEngine::Engine engine(HeadlessParameters(installPath, scratch));
         c.engine = &engine;
         c.log = engine.messageManager;
         c.files = engine.fileManager;

@@ -28,6 +28,10 @@ public:
     // One line per problem; empty when the content is sound.
     std::vector<std::string> Run(std::ostream* progress = nullptr);
 
+    // Prints how much of the playfield each level's board covers (see BoardCoverage);
+    // false when a level falls below the minimums.
+    bool ReportBoardCoverage(std::ostream& out);
+
     unsigned GetFilesRead() const { return filesRead; }
 
     // The state of one run, shared with the source's helpers.
