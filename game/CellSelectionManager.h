@@ -16,7 +16,7 @@ class Cell;
 
 // A selection marker: its clip clock and, when drawn, its model copy.
 struct SelectionMarker {
-    explicit SelectionMarker(unsigned frameCount) : animation(frameCount, nullptr, nullptr) {}
+    explicit SelectionMarker(unsigned frameCount) : animation(frameCount, nullptr) {}
     VarnelEngine::AnimationControl animation;
     VarnelEngine::Model* model = nullptr;
     float alpha = 0.0f;

@@ -85,8 +85,8 @@ Character::Character(VarnelEngine::Engine* engine, GameFramework::SoundBank* sou
     : engine(engine),
       soundBank(soundBank),
       gameData(gameData),
-      body(kBodyFrames, nullptr, nullptr),
-      face(kFaceFrames, nullptr, nullptr) {
+      body(kBodyFrames, nullptr),
+      face(kFaceFrames, nullptr) {
     AddClips(body, kBodyClips, 8);
     AddClips(face, kFaceClips, 13);
     BuildWindows();
@@ -115,7 +115,7 @@ bool Character::BuildWindows() {
     // The clips follow the frames the models really have.
     if (body.GetFrameCount() != BodyFrames(gameData)) {
         const VarnelEngine::AnimationControl old = body;
-        body = VarnelEngine::AnimationControl(BodyFrames(gameData), nullptr, nullptr);
+        body = VarnelEngine::AnimationControl(BodyFrames(gameData), nullptr);
         AddClips(body, kBodyClips, 8);
         if (bodyClip >= 0) {
             PlayBody(bodyClip, old.speed, old.looping);
@@ -123,7 +123,7 @@ bool Character::BuildWindows() {
     }
     if (face.GetFrameCount() != FaceFrames(gameData)) {
         const float speed = face.speed;
-        face = VarnelEngine::AnimationControl(FaceFrames(gameData), nullptr, nullptr);
+        face = VarnelEngine::AnimationControl(FaceFrames(gameData), nullptr);
         AddClips(face, kFaceClips, 13);
         if (faceClip >= 0) {
             PlayFace(faceClip, speed);
