@@ -8,9 +8,12 @@
 #include "engine/config/Config.h"
 #include "engine/config/Controls.h"
 #include "engine/files/FileManager.h"
+#include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextManager.h"
 #include "engine/kernel/Engine.h"
+#include "engine/kernel/Error.h"
+#include "engine/kernel/MessageBox.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Random.h"
 #include "engine/kernel/StringUtils.h"
@@ -24,6 +27,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureManager.h"
+#include "engine/sound/SoundFileReader.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/FontTableLoader.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
@@ -76,10 +80,15 @@ void Destroy(T*& object) {
 
 std::string GameBase::DefaultUserFolder(const std::string& maker, const std::string& title) {
     std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
+    } else if (std::string home = VarnelEngine::GetHomeFolder(); !home.empty()) {
+        base = home + "/.local/share";
+    } else {
+        // Without a home the saves would land at the filesystem's root.
+        throw VarnelEngine::FatalError(
+            "No home folder: HOME is not set and the user has no home in the password "
+            "database. Set HOME or XDG_DATA_HOME, or start with --user-folder DIR");
     }
     return base + "\\" + maker + "\\" + title;
 }
@@ -181,6 +190,7 @@ void GameBase::Init() {
     lightManager = engine->lightManager;
     soundManager = engine->soundManager;
     FileManager::ProtectFolder(userFolder);
+    WarnIfUserFolderUnwritable();
 
     SetRandomSeed(options.seed ? *options.seed : ClockSeed());
 
@@ -220,6 +230,18 @@ void GameBase::Init() {
     }
 }
 
+void GameBase::WarnIfUserFolderUnwritable() {
+    const std::string problem = FileManager::CheckWritableFolder(userFolder);
+    if (problem.empty()) {
+        return;
+    }
+    // Said once, at the start; the game is still playable, it only cannot keep anything.
+    const std::string text = "The user folder \"" + userFolder + "\" cannot be written (" +
+                             problem + "): progress, settings and high scores will not be saved";
+    messageManager->Error(text);
+    VarnelEngine::ShowWarningBox(title, text, options.ShowMessageBoxes());
+}
+
 void GameBase::RegisterVariables() {
     config->Register("d_get_used_video_memory_size", ConfigType::Command, "", false, nullptr,
                      false);
@@ -231,8 +253,15 @@ void GameBase::RegisterVariables() {
 
 // Fonts, texts and the console arrive with the GUI toolkit.
 void GameBase::LoadFonts() {
-    consoleFont = FontTableLoader(messageManager, fileManager, engine->guiManager->GetFontManager())
-                      .Load(languageManager->GetCode());
+    VarnelEngine::GUIFontManager* fonts = engine->guiManager->GetFontManager();
+    consoleFont =
+        FontTableLoader(messageManager, fileManager, fonts).Load(languageManager->GetCode());
+    // Without a single font no text can be shown, not even the way out of the first window.
+    if (fonts->GetFontCount() == 0) {
+        messageManager->Fatal("No font could be loaded from \"" +
+                              languageManager->FontTablePath(languageManager->GetCode()) +
+                              "\" file: the game cannot show any text");
+    }
 }
 
 void GameBase::LoadTexts() {
@@ -252,8 +281,8 @@ void GameBase::CreateConsole() {
 void GameBase::LoadSounds() {}
 
 std::string GameBase::GetSoundPath(const std::string& folder, const std::string& name) const {
-    std::string stem = "audio\\" + folder + "\\" + name + ".";
-    return stem + (fileManager && fileManager->Exists(stem + "wav") ? "wav" : "ogg");
+    return VarnelEngine::SoundFileReader::ChooseFile(fileManager,
+                                                     "audio\\" + folder + "\\" + name + ".");
 }
 
 void GameBase::LoadGUISounds() {

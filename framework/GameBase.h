@@ -201,8 +201,11 @@ public:
     GameLogicDataBase* GetPreviousLevelData() const { return previousLevelData; }
     ProfileBase* GetCurrentProfile() const;
 
-    // The per-user data folder + "\" + maker + "\" + title.
+    // The per-user data folder + "\" + maker + "\" + title; FatalError when the user has no
+    // home folder to put it in.
     static std::string DefaultUserFolder(const std::string& maker, const std::string& title);
+    // Logs, prints and shows (once, at the start) that the saves cannot be written.
+    void WarnIfUserFolderUnwritable();
 
 protected:
     // The cursor joins the flow here once it exists.

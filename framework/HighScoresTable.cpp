@@ -31,7 +31,11 @@ HighScoresTable::HighScoresTable(const std::string& userFolder, VarnelEngine::Fi
     entries.reserve(capacity + 1);
     try {
         Load();
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        // A first start has no table yet; anything else is a damaged one.
+        if (log && files && files->Exists(path)) {
+            log->Error(error.text);
+        }
         nextSerial = 0;
         entries.clear();
         Save();
@@ -56,12 +60,33 @@ void HighScoresTable::Load() {
     std::uint32_t serial = file->ReadValue<std::uint32_t>();
     std::uint32_t count = file->ReadValue<std::uint32_t>();
     std::vector<HighScoreEntry> read;
-    for (std::uint32_t i = 0; i < count && read.size() < capacity; ++i) {
+    std::string damage;
+    for (std::uint32_t i = 0; i < count && read.size() < capacity && damage.empty(); ++i) {
         HighScoreEntry entry;
-        file->ReadWideString(entry.name);
-        entry.score = file->ReadValue<std::uint32_t>();
-        entry.serial = file->ReadValue<std::uint32_t>();
-        read.push_back(entry);
+        try {
+            file->ReadWideString(entry.name);
+            entry.score = file->ReadValue<std::uint32_t>();
+            entry.serial = file->ReadValue<std::uint32_t>();
+        } catch (const FileError&) {
+            damage = "entry " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                     " cannot be read";
+            break;
+        }
+        if (!read.empty() && Before(entry, read.back())) {
+            damage = "entry " + std::to_string(i + 1) + " is out of order";
+        } else {
+            read.push_back(entry);
+        }
+    }
+    // The intact entries before the damage are the player's; only the rest is dropped.
+    if (!damage.empty()) {
+        const std::string text = "High scores \"" + path + "\" are damaged (" + damage + ")";
+        if (read.empty()) {
+            throw FileError(text);
+        }
+        if (log) {
+            log->Error(text + ": kept the " + std::to_string(read.size()) + " entries before it");
+        }
     }
     nextSerial = serial;
     entries = std::move(read);

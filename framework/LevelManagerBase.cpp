@@ -54,6 +54,9 @@ void LevelManagerBase::Load() {
         const std::string infoName = "data\\levels\\stages_info.ini";
         LevelManagerFile info = OpenFile(infoName);
         int stageCount = CheckedCount(info.ReadInt(), "stage", infoName);
+        if (stageCount == 0) {
+            throw FileError("No stages in \"" + infoName + "\" file");
+        }
         for (int n = 0; n < stageCount; ++n) {
             stages.emplace_back(CreateStageRecord());
             ReadStageRecord(*stages.back(), info);
@@ -64,6 +67,9 @@ void LevelManagerBase::Load() {
             std::string name = "data\\levels\\" + StageFileName(n);
             LevelManagerFile file = OpenFile(name);
             int levelCount = CheckedCount(file.ReadInt(), "level", name);
+            if (levelCount == 0) {
+                throw FileError("No levels in \"" + name + "\" file");
+            }
             stages[n]->levelCount = static_cast<std::uint32_t>(levelCount);
             for (int i = 0; i < levelCount; ++i) {
                 levels[n].emplace_back(CreateLevelRecord());

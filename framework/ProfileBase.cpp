@@ -1,6 +1,7 @@
 #include "framework/ProfileBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <filesystem>
 
@@ -118,6 +119,10 @@ void ProfileBase::Load(const std::string& file) {
         auto stream = gameFile.OpenForReading(path);
         ReadBody(*stream);
         stream->Close();
+        // Values no game can reach mark a damaged file: it is left alone, never saved back.
+        if (const std::string problem = FieldProblem(); !problem.empty()) {
+            throw FileError("Damaged profile \"" + path + "\": " + problem);
+        }
     } catch (const FileError& error) {
         if (log) {
             log->Error(error.text);
@@ -126,6 +131,33 @@ void ProfileBase::Load(const std::string& file) {
         levelRecordSum = 0.0f;
         throw VarnelEngine::Error("");
     }
+}
+
+std::string ProfileBase::FieldProblem() const {
+    const auto fraction = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; };
+    const auto position = [](std::uint32_t stage, std::uint32_t level) {
+        return std::to_string(stage) + "-" + std::to_string(level);
+    };
+    constexpr std::uint32_t kMax = LevelManagerBase::kMaxCount;
+    if (totalScore < 0 || carriedValue < 0) {
+        return "negative score " + std::to_string(totalScore) + " or carried value " +
+               std::to_string(carriedValue);
+    }
+    // A position inside any catalogue's limits may just name a level that is gone; it is
+    // moved (ClampPositions). Beyond the limits it is damage.
+    if (currentStage > kMax || currentLevel > kMax || bestStage > kMax || bestLevel > kMax) {
+        return "current level " + position(currentStage, currentLevel) + " or best level " +
+               position(bestStage, bestLevel) + " out of range";
+    }
+    if (!fraction(musicVolume) || !fraction(soundVolume)) {
+        return "volume out of range";
+    }
+    for (const ProfileLevelRecord& record : levelRecords) {
+        if (!std::isfinite(record.value)) {
+            return "level record value out of range";
+        }
+    }
+    return {};
 }
 
 bool ProfileBase::Save() {

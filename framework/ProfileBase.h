@@ -37,8 +37,8 @@ public:
     ProfileBase& operator=(const ProfileBase&) = delete;
 
     virtual void ResetGame();
-    // Reads userFolder\profiles\fileName. A file error is logged and an Error with an empty
-    // text is raised.
+    // Reads userFolder\profiles\fileName. A file error, or a field out of range, is logged
+    // and an Error with an empty text is raised; the file stays as it is.
     virtual void Load(const std::string& fileName);
     // A new profile: defaults, a fresh file name, saved at once.
     virtual void Create(const std::u16string& name);
@@ -84,6 +84,8 @@ public:
     bool gameInProgress = false;
 
 protected:
+    // What makes the read fields impossible for a real game; empty when they are sound.
+    std::string FieldProblem() const;
     static bool ReadFlag(VarnelEngine::FileBinary& file);
     static void WriteFlag(VarnelEngine::FileBinary& file, bool value);
 

@@ -66,11 +66,11 @@ std::string RegistryStore::DefaultMachineFile() {
 std::string RegistryStore::DefaultUserFile(const std::string& registryKey) {
     std::string base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
+    const std::string home = VarnelEngine::GetHomeFolder();
     if (xdg && xdg[0] == '/') {
         base = xdg;
-    } else if (home && home[0] == '/') {
-        base = std::string(home) + "/.config";
+    } else if (!home.empty()) {
+        base = home + "/.config";
     } else {
         return {};
     }

@@ -183,6 +183,11 @@ inline bool DecodeBoard(const std::uint8_t* data, std::size_t size) {
             Check(cell.type >= 0 && cell.type <= 2);
         }
         Dewdrop::BoardFile::Write(layout);
+        try {
+            Dewdrop::BoardFile::Validate(layout, "fuzz.blf");
+        } catch (const VarnelEngine::FileError&) {
+            // Refused as the game refuses it; the board below must survive it all the same.
+        }
         // The layout goes straight into a board: coordinates and sizes are untrusted too.
         GameFramework::ScoreKeeper score;
         Dewdrop::BonusManager bonuses;

@@ -1,7 +1,9 @@
 #include "game/BoardFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <set>
 
 #include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
@@ -153,6 +155,79 @@ std::vector<std::uint8_t> BoardFile::Write(const BoardLayout& layout) {
     return out;
 }
 
+namespace {
+
+// Neighbour offsets, in the board's direction order.
+constexpr int kDirX[6] = {0, 1, 1, 0, -1, -1};
+constexpr int kDirY[6] = {2, 1, -1, -2, -1, 1};
+
+bool Finite(const std::array<float, 3>& v) {
+    for (float f : v) {
+        if (!std::isfinite(f) || std::fabs(f) > BoardFile::kMaxCoordinate) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CheckCells(const BoardLayout& layout) {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> grid;
+    std::set<std::array<float, 3>> positions;
+    for (std::size_t i = 0; i < layout.cells.size(); ++i) {
+        const CellRecord& r = layout.cells[i];
+        const std::string cell = "cell " + std::to_string(i);
+        if (r.x >= layout.width || r.y >= layout.height) {
+            return cell + " lies outside the board";
+        }
+        if (!Finite(r.position) || !Finite(r.offset)) {
+            return cell + " has an incorrect position";
+        }
+        if (!grid.insert({r.x, r.y}).second || !positions.insert(r.position).second) {
+            return cell + " shares its position with another cell";
+        }
+    }
+    return {};
+}
+
+bool Free(const CellRecord& r) {
+    return !r.closed && !r.blocked;
+}
+
+bool HasPossibleExchange(const BoardLayout& layout) {
+    std::set<std::pair<std::int64_t, std::int64_t>> free;
+    for (const CellRecord& r : layout.cells) {
+        if (Free(r)) {
+            free.insert({r.x, r.y});
+        }
+    }
+    for (const auto& [x, y] : free) {
+        for (int d = 0; d < 6; ++d) {
+            if (free.count({x + kDirX[d], y + kDirY[d]})) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void BoardFile::Validate(const BoardLayout& layout, const std::string& path) {
+    std::string problem;
+    if (layout.width == 0 || layout.height == 0 || layout.width > kMaxSide ||
+        layout.height > kMaxSide) {
+        problem = "has an incorrect size " + std::to_string(layout.width) + " x " +
+                  std::to_string(layout.height);
+    } else if (std::string cells = CheckCells(layout); !cells.empty()) {
+        problem = cells;
+    } else if (!HasPossibleExchange(layout)) {
+        problem = "has no two neighbouring cells that are open and free of webs";
+    }
+    if (!problem.empty()) {
+        throw FileError("Board \"" + path + "\" " + problem);
+    }
+}
+
 BoardLayout BoardFile::Load(VarnelEngine::FileManager& files, const std::string& boardName,
                             VarnelEngine::MessageManager* log) {
     const std::string path = "data\\boards\\" + boardName + ".blf";
@@ -160,7 +235,9 @@ BoardLayout BoardFile::Load(VarnelEngine::FileManager& files, const std::string&
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->GetSize()));
     if (!bytes.empty())
         file->Read(file->GetSize(), bytes.data());
-    return Parse(bytes, path, log);
+    BoardLayout layout = Parse(bytes, path, log);
+    Validate(layout, path);
+    return layout;
 }
 
 }  // namespace Dewdrop

@@ -45,7 +45,15 @@ public:
     static BoardLayout Parse(const std::vector<std::uint8_t>& bytes, const std::string& path,
                              VarnelEngine::MessageManager* log);
     static std::vector<std::uint8_t> Write(const BoardLayout& layout);
-    // Reads "data\boards\" + name + ".blf" through the file manager (packs included).
+    // Boards are small; anything larger or farther out is a damaged file.
+    static constexpr std::uint32_t kMaxSide = 1024;
+    static constexpr float kMaxCoordinate = 1.0e4f;
+
+    // Throws FileError naming the file for a board the game cannot show or play: no size,
+    // cells outside it, non-finite or shared positions, or no exchange possible at all.
+    static void Validate(const BoardLayout& layout, const std::string& path);
+    // Reads "data\boards\" + name + ".blf" through the file manager (packs included) and
+    // validates it.
     static BoardLayout Load(VarnelEngine::FileManager& files, const std::string& boardName,
                             VarnelEngine::MessageManager* log);
 };

@@ -210,11 +210,11 @@ CameraFileValues CameraControl::ReadCameraFile(VarnelEngine::FileManager& files,
     try {
         auto file = files.OpenTextual("data\\boards\\" + cameraName + ".ini", false);
         CameraFileValues read;
-        read.h0 = file->ReadFloat();
-        read.o0 = file->ReadFloat();
-        read.h1 = file->ReadFloat();
-        read.o1 = file->ReadFloat();
-        read.d = file->ReadFloat();
+        read.h0 = ReadCameraValue(*file);
+        read.o0 = ReadCameraValue(*file);
+        read.h1 = ReadCameraValue(*file);
+        read.o1 = ReadCameraValue(*file);
+        read.d = ReadCameraValue(*file);
         result = read;
     } catch (const VarnelEngine::FileError& error) {
         if (log) {
@@ -222,6 +222,15 @@ CameraFileValues CameraControl::ReadCameraFile(VarnelEngine::FileManager& files,
         }
     }
     return result;
+}
+
+float CameraControl::ReadCameraValue(VarnelEngine::FileTextual& file) {
+    const float value = file.ReadFloat();
+    if (!std::isfinite(value) || std::fabs(value) > kMaxCameraValue) {
+        throw VarnelEngine::FileError("Incorrect camera value " + std::to_string(value) + " in \"" +
+                                      file.GetBinary().GetPath() + "\" file");
+    }
+    return value;
 }
 
 void CameraControl::StoreValue(const char* name, const std::string& text) {

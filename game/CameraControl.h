@@ -13,6 +13,7 @@ class Camera;
 class Config;
 class Controls;
 class FileManager;
+class FileTextual;
 class MessageManager;
 class TimerManager;
 }  // namespace VarnelEngine
@@ -61,10 +62,14 @@ public:
     CameraControl(const CameraControl&) = delete;
     CameraControl& operator=(const CameraControl&) = delete;
 
-    // "data\boards\" + cameraName + ".ini"; a file error is logged and gives zeros.
+    // "data\boards\" + cameraName + ".ini"; a file error or a value that is no sensible
+    // distance is logged and gives zeros.
     static CameraFileValues ReadCameraFile(VarnelEngine::FileManager& files,
                                            const std::string& cameraName,
                                            VarnelEngine::MessageManager* log);
+    // The next value of a camera file; FileError for one that is not finite or absurdly far.
+    static float ReadCameraValue(VarnelEngine::FileTextual& file);
+    static constexpr float kMaxCameraValue = 1.0e4f;
 
     // Each cell's hexagon corners at the cells' top and the point above its centre where
     // a butterfly stands.

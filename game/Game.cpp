@@ -645,7 +645,16 @@ void Game::OnLevelWon() {
                                       profile && profile->relaxMode);
         if (auto* window = dynamic_cast<GUILevelCompleteWindow*>(levelCompleteWindow); window) {
             // What the energy bar showed at the end, unless the level screen answers itself.
-            window->SetEnergyShare(logic ? logic->GetEnergyFraction() : 0.0f);
+            const float share = logic ? logic->GetEnergyFraction() : 0.0f;
+            window->SetEnergyShare(share);
+            // The bonus is saved with the level; the count on the screen only shows it.
+            const int bonus =
+                LevelCompleteCount::FinalBonus(logic ? logic->GetBoard().GetScorePotential() : 0,
+                                               share, profile && profile->relaxMode);
+            window->SetPrepaidBonus(profile ? bonus : 0);
+            if (profile) {
+                profile->totalScore += bonus;
+            }
         }
     }
     GameBase::OnLevelWon();

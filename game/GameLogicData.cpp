@@ -5,6 +5,7 @@
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/render/ModelManager.h"
+#include "game/CameraControl.h"
 #include "game/LevelRecord.h"
 
 namespace Dewdrop {
@@ -89,7 +90,7 @@ void GameLogicData::LoadCamera(const std::string& cameraName) {
         auto file = fileManager->OpenTextual(CameraFileName(cameraName), false);
         CameraValues values{};
         for (float& value : values) {
-            value = file->ReadFloat();
+            value = CameraControl::ReadCameraValue(*file);
         }
         cameraValues = values;
     } catch (const VarnelEngine::FileError& e) {

@@ -51,11 +51,15 @@ void LevelCompleteCount::TakeEnergy() {
         return;
     }
     energyTaken = true;
-    energyShare = onEnergyDrain ? onEnergyDrain() : 1.0f;
-    if (!std::isfinite(energyShare)) {
-        energyShare = 0.0f;
-    }
-    energyShare = std::clamp(energyShare, 0.0f, 1.0f);
+    energyShare = ShareOf(onEnergyDrain ? onEnergyDrain() : 1.0f);
+}
+
+float LevelCompleteCount::ShareOf(float energyShare) {
+    return std::isfinite(energyShare) ? std::clamp(energyShare, 0.0f, 1.0f) : 0.0f;
+}
+
+int LevelCompleteCount::FinalBonus(int scorePotential, float energyShare, bool relaxMode) {
+    return relaxMode ? 0 : GameLogic::EnergyBonusAt(scorePotential, kEndTime, ShareOf(energyShare));
 }
 
 int LevelCompleteCount::CountBonus(Step& step) {
@@ -105,7 +109,7 @@ LevelCompleteCount::Step LevelCompleteCount::Finish() {
         return step;
     }
     TakeEnergy();
-    time = std::max(time, 1000.0f);  // far beyond any bonus the energy can give
+    time = std::max(time, kEndTime);
     CountBonus(step);
     step.bonusRising = false;
     return step;

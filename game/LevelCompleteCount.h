@@ -29,6 +29,8 @@ public:
     Step Update(float dt, bool fadedIn);
     // The click on the button: the bar and the bonus jump to their final values.
     Step Finish();
+    // The bonus the count ends with for an energy fraction r: what Finish pays.
+    static int FinalBonus(int scorePotential, float energyShare, bool relaxMode);
 
     // Asked once, when the bar starts to fill.
     std::function<void()> onManaDrain;
@@ -50,7 +52,10 @@ public:
     bool IsRelaxMode() const { return relax; }
 
 private:
+    static constexpr float kEndTime = 1000.0f;  // far beyond any bonus the energy can give
+
     float Fraction(int weight) const;
+    static float ShareOf(float energyShare);
     void TakeEnergy();
     int CountBonus(Step& step);
 

@@ -1,5 +1,7 @@
 #include "game/LevelManager.h"
 
+#include <cmath>
+
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 
@@ -22,6 +24,7 @@ void LevelManager::ReadLevelRecord(GameFramework::LevelRecordBase& base,
     record.cameraName = record.name + "_camera";
     record.environmentName = file.ReadText();
     record.energyFactor = file.ReadFloat();
+    CheckRecord(record, file.GetPath());
     try {
         GameFramework::LevelManagerFile weight = OpenFile("data\\boards\\" + record.name + ".ini");
         record.progressWeight = weight.ReadInt();
@@ -30,6 +33,20 @@ void LevelManager::ReadLevelRecord(GameFramework::LevelRecordBase& base,
             log->Fatal(e.text);
         throw VarnelEngine::FatalError(e.text);
     }
+}
+
+void LevelManager::CheckRecord(const LevelRecord& record, const std::string& path) const {
+    // A colour count out of range has its logged default in the board; the energy has none.
+    if (std::isfinite(record.energyFactor) && record.energyFactor >= 0.0f &&
+        record.energyFactor <= kMaxEnergyFactor) {
+        return;
+    }
+    const std::string text = "Level \"" + record.name + "\" in \"" + path +
+                             "\" file has an incorrect energy factor " +
+                             std::to_string(record.energyFactor);
+    if (log)
+        log->Fatal(text);
+    throw VarnelEngine::FatalError(text);
 }
 
 int LevelManager::GetStageWeight(unsigned stage) const {

@@ -26,6 +26,13 @@ public:
     // The stage bar after the level: weight up to it over the stage's weight; 1 for a stage
     // without weight.
     float GetStageFraction(unsigned stage, unsigned level) const;
+
+    // Far beyond any level's energy, yet small enough that the energy stays an int.
+    static constexpr float kMaxEnergyFactor = 100.0f;
+
+private:
+    // A level the game cannot play sensibly is fatal, naming its file.
+    void CheckRecord(const LevelRecord& record, const std::string& path) const;
 };
 
 }  // namespace Dewdrop

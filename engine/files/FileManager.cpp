@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -266,7 +268,7 @@ void FileManager::DeletePath(const std::string& path) {
     }
     std::string resolved = Canonical(path);
     std::vector<std::string> guarded = {Canonical(GetExecutableFolder())};
-    if (const char* home = std::getenv("HOME"); home && *home) {
+    if (std::string home = GetHomeFolder(); !home.empty()) {
         guarded.push_back(Canonical(home));
     }
     if (std::string data = GetUserDataFolder(); !data.empty()) {
@@ -343,17 +345,42 @@ std::string FileManager::FindInstallFolder(const std::string& dataFolderName,
 std::string FileManager::GetUserDataFolder() {
     std::string folder;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
+    const std::string home = GetHomeFolder();
     if (xdg && xdg[0] == '/') {
         folder = xdg;
-    } else if (home && home[0] == '/') {
-        folder = std::string(home) + "/.local/share";
+    } else if (!home.empty()) {
+        folder = home + "/.local/share";
     } else {
         return {};
     }
     std::error_code error;
     fs::create_directories(folder, error);
     return folder;
+}
+
+std::string FileManager::CheckWritableFolder(const std::string& folder) {
+    const std::string disk = ResolveDiskPath(folder);
+    std::error_code error;
+    fs::create_directories(fs::path(disk), error);
+    if (error) {
+        return error.message();
+    }
+    std::string probe = disk + "/.write_probe_XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    // A full disk often accepts the open and fails only on the data.
+    const char bytes[512] = {};
+    std::string problem;
+    errno = 0;
+    if (::write(fd, bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes) ||
+        ::fsync(fd) != 0) {
+        problem = errno != 0 ? std::strerror(errno) : "short write";
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return problem;
 }
 
 std::string FileManager::MakeUserFolder(const std::string& maker, const std::string& title,

@@ -73,6 +73,9 @@ public:
                                          const std::string& executablePath);
     // $XDG_DATA_HOME, else $HOME/.local/share (created when missing); empty when unknown.
     static std::string GetUserDataFolder();
+    // Creates the folder if needed and writes, syncs and removes a small probe file in it.
+    // Empty when that works, else why not ("No space left on device").
+    static std::string CheckWritableFolder(const std::string& folder);
     // GetUserDataFolder() + "/" + maker + "/" + title, created; when that is unknown or not
     // writable, the executable's folder, with fellBack set (the caller logs a warning).
     static std::string MakeUserFolder(const std::string& maker, const std::string& title,

@@ -20,7 +20,27 @@ std::string Lower(std::string text) {
     }
     return text;
 }
+// Shows a damaged name in the log without writing its raw bytes.
+std::string Printable(const std::string& name) {
+    std::string shown;
+    for (unsigned char c : name) {
+        shown += c >= 0x20 && c < 0x7F ? std::string(1, char(c)) : "?";
+    }
+    return shown;
+}
 }  // namespace
+
+bool PackFile::IsValidEntryName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x20 || c >= 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
 
 PackFile::PackFile(const std::string& path, MessageManager* messageManager)
     : messageManager(messageManager), path(path) {
@@ -52,12 +72,25 @@ PackFile::PackFile(const std::string& path, MessageManager* messageManager)
             file->Read(1, &length);
             std::string bytes(length, '\0');
             file->Read(length, bytes.data());
-            names.push_back(Lower(std::string(bytes.c_str())));
+            // Names are stored with their terminating zero; bytes after it mark damage.
+            const std::size_t end = bytes.find('\0');
+            const bool padded =
+                end != std::string::npos && bytes.find_first_not_of('\0', end) == std::string::npos;
+            names.push_back(Lower(padded ? bytes.substr(0, end) : bytes));
         }
         for (std::uint32_t i = 0; i < count; ++i) {
             Extent extent;
             extent.offset = file->ReadValue<std::uint32_t>();
             extent.size = file->ReadValue<std::uint32_t>();
+            // A garbled name is left out, so the rest of the archive still serves.
+            if (!IsValidEntryName(names[i])) {
+                if (messageManager) {
+                    messageManager->Error("Damaged entry " + std::to_string(i) + " (\"" +
+                                          Printable(names[i]) + "\") in pack file \"" + path +
+                                          "\" skipped");
+                }
+                continue;
+            }
             entries.emplace(names[i], extent);
         }
     } catch (const FileError& error) {

@@ -31,6 +31,9 @@ public:
     PackFile(const PackFile&) = delete;
     PackFile& operator=(const PackFile&) = delete;
 
+    // Entry names are printable ASCII; anything else marks a damaged directory.
+    static bool IsValidEntryName(const std::string& name);
+
     bool Contains(const std::string& name) const;
     // False if absent. An entry reaching past the end of the archive raises the
     // "Failed to read" FileError here, before anyone allocates its size.

@@ -37,6 +37,7 @@ public:
     void EndFrame();
 
     const std::vector<std::unique_ptr<GUIFont>>& GetCopies() const { return copies; }
+    std::size_t GetFontCount() const { return fonts.size(); }
 
 private:
     MessageManager* log;

@@ -29,6 +29,9 @@
 namespace VarnelEngine {
 
 namespace {
+// The largest window side the window systems accept.
+constexpr int kMaxWindowSide = 16384;
+
 std::function<void(std::string_view)>& Observer() {
     static std::function<void(std::string_view)> observer;
     return observer;
@@ -96,9 +99,19 @@ void Engine::Build() {
     int width = 640;
     int height = 480;
     config->GetVideoModeSize(width, height);
+    // The window only has to exist until the render system picks a supported mode; a size
+    // no window system accepts ("99999x99999") must not stop the start.
+    if (width > kMaxWindowSide || height > kMaxWindowSide) {
+        int defaultBits = 0;
+        Config::ParseVideoMode(config->GetDefault("v_mode"), width, height, defaultBits);
+    }
 
     if (p.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    } else if (!Window::HasDisplay()) {
+        messageManager->Fatal(
+            "No display: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the game from a "
+            "desktop session, or without one under xvfb-run (xvfb-run -a dewdrop --windowed)");
     }
     window = new Window(messageManager, config, GetWindowTitle(), p.parentWindow, p.iconId,
                         p.minimizeOnFocusLoss, static_cast<unsigned>(width),

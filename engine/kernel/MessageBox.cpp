@@ -4,14 +4,27 @@
 
 #include <cstdio>
 
+#include "engine/kernel/Window.h"
+
 namespace VarnelEngine {
 
-void ShowErrorBox(const std::string& caption, const std::string& text, bool showBox) {
+namespace {
+void ShowBox(Uint32 kind, const std::string& caption, const std::string& text, bool showBox) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    if (showBox) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    // Without a display there is nobody to click the box away.
+    if (showBox && Window::HasDisplay()) {
+        SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), nullptr);
     }
+}
+}  // namespace
+
+void ShowErrorBox(const std::string& caption, const std::string& text, bool showBox) {
+    ShowBox(SDL_MESSAGEBOX_ERROR, caption, text, showBox);
+}
+
+void ShowWarningBox(const std::string& caption, const std::string& text, bool showBox) {
+    ShowBox(SDL_MESSAGEBOX_WARNING, caption, text, showBox);
 }
 
 }  // namespace VarnelEngine

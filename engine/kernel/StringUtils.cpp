@@ -1,5 +1,6 @@
 #include "engine/kernel/StringUtils.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace VarnelEngine {
 
@@ -30,6 +32,25 @@ std::string GetExecutableFolder() {
         return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
     }();
     return folder;
+}
+
+std::string GetHomeFolder() {
+    const auto usable = [](const char* folder) {
+        return folder && folder[0] == '/' && std::string(folder) != "/";
+    };
+    if (const char* home = std::getenv("HOME"); usable(home)) {
+        return home;
+    }
+    // Services and cron jobs often run without HOME.
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        usable(found->pw_dir)) {
+        return found->pw_dir;
+    }
+    return {};
 }
 
 bool IsAbsolutePath(const std::string& path) {

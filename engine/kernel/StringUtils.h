@@ -9,6 +9,9 @@ namespace VarnelEngine {
 std::string GetExecutablePath();
 // The executable's folder: its full path up to, not including, the last separator.
 std::string GetExecutableFolder();
+// The user's home folder: $HOME, else the password database's entry for the user. Empty
+// when neither names an absolute folder other than "/".
+std::string GetHomeFolder();
 
 // Converts a content path ("data\ui\x.ini") to an operating-system path, resolving a
 // relative one against the executable's folder.

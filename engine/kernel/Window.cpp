@@ -14,6 +14,17 @@ namespace VarnelEngine {
 
 Window* Window::instance = nullptr;
 
+bool Window::HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name); value && *value) {
+            return true;
+        }
+    }
+    // The hint also reads SDL_VIDEODRIVER from the environment.
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver && *driver;
+}
+
 Window::Window(MessageManager* log, Config* config, const std::string& title, void* parentWindow,
                int iconId, bool minimizeOnFocusLoss, unsigned width, unsigned height,
                bool fullscreen, bool centered, int x, int y)

@@ -101,6 +101,10 @@ public:
 
     // The process-wide window.
     static Window* GetInstance() { return instance; }
+    // A display to open windows on: an X or Wayland display, or a video driver asked for
+    // explicitly (SDL_VIDEODRIVER, the dummy driver of headless runs). Without one SDL would
+    // fall back to an invisible offscreen window.
+    static bool HasDisplay();
 
     // Virtual-key code of an SDL scancode, 0 for keys without one.
     static std::uint16_t VirtualKeyOf(int scancode);

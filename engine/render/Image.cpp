@@ -671,30 +671,43 @@ void Image::ReadTGA(const std::uint8_t* data, std::size_t size, const std::strin
     const unsigned idLength = header[0];
     const unsigned mapType = header[1];
     const unsigned type = header[2];
+    const unsigned mapFirst = header[3] | (header[4] << 8);
     const unsigned mapLength = header[5] | (header[6] << 8);
     const unsigned mapEntryBits = header[7];
     const unsigned w = header[12] | (header[13] << 8);
     const unsigned h = header[14] | (header[15] << 8);
-    const unsigned bitsPerPixel = header[16];
+    unsigned bitsPerPixel = header[16];
     const bool topRowFirst = (header[17] & 0x20) != 0;
     const bool runLength = (type & 8) != 0;
     const unsigned baseType = type & ~8u;
     if (baseType < 1 || baseType > 3) {
         throw FileError(UnsupportedFormat(name));
     }
-    if (bitsPerPixel != 8 && bitsPerPixel != 15 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
-        bitsPerPixel != 32) {
+    const bool mapped = baseType == 1;
+    const auto depthKnown = [](unsigned bits) {
+        return bits == 15 || bits == 16 || bits == 24 || bits == 32;
+    };
+    if (mapped ? (mapType != 1 || (bitsPerPixel != 8 && bitsPerPixel != 16) ||
+                  !depthKnown(mapEntryBits) || mapLength == 0)
+               : (bitsPerPixel != 8 && !depthKnown(bitsPerPixel))) {
         throw FileError(UnsupportedFormat(name));
     }
-    const unsigned fileBpp = (bitsPerPixel + 7) / 8;
-    const unsigned targetDepth = fileBpp == 1 ? 8 : (fileBpp == 3 ? 24 : 32);
+    unsigned fileBpp = (bitsPerPixel + 7) / 8;
+    const unsigned pixelBits = mapped ? mapEntryBits : bitsPerPixel;
+    const unsigned pixelBpp = (pixelBits + 7) / 8;
+    unsigned targetDepth = pixelBpp == 1 ? 8 : (pixelBpp == 3 ? 24 : 32);
     if (!ExtentFits(w, h, targetDepth)) {
         throw FileError(IncorrectFormat(name));
     }
-    // Skip exactly the ID field and the colour map, whatever their sizes.
+    // Skip exactly the ID field; keep the colour map of a mapped picture, skip any other.
     file.Skip(idLength);
+    std::vector<std::uint8_t> colourMap;
     if (mapType != 0) {
-        file.Skip(std::size_t(mapLength) * ((mapEntryBits + 7) / 8));
+        const std::size_t mapBytes = std::size_t(mapLength) * ((mapEntryBits + 7) / 8);
+        const std::uint8_t* map = file.Take(mapBytes);
+        if (mapped) {
+            colourMap.assign(map, map + mapBytes);
+        }
     }
 
     const std::size_t pixelCount = std::size_t(w) * h;
@@ -724,6 +737,32 @@ void Image::ReadTGA(const std::uint8_t* data, std::size_t size, const std::strin
             }
             produced += n;
         }
+    }
+    if (mapped) {
+        // Indices become the map's entries, which then decode like true-colour pixels. A map
+        // of opaque greys (what the writer stores for 8-bit pictures) gives 8-bit pixels.
+        bool grey = pixelBpp >= 3;
+        for (std::size_t e = 0; grey && e < mapLength; ++e) {
+            const std::uint8_t* entry = &colourMap[e * pixelBpp];
+            grey =
+                entry[0] == entry[1] && entry[1] == entry[2] && (pixelBpp == 3 || entry[3] == 255);
+        }
+        const unsigned outBpp = grey ? 1 : pixelBpp;
+        std::vector<std::uint8_t> colours(pixelCount * outBpp);
+        for (std::size_t i = 0; i < pixelCount; ++i) {
+            unsigned index = raw[i * fileBpp];
+            if (fileBpp == 2) {
+                index |= unsigned(raw[i * fileBpp + 1]) << 8;
+            }
+            if (index < mapFirst || index - mapFirst >= mapLength) {
+                throw FileError(IncorrectFormat(name));
+            }
+            std::memcpy(&colours[i * outBpp], &colourMap[(index - mapFirst) * pixelBpp], outBpp);
+        }
+        raw = std::move(colours);
+        fileBpp = outBpp;
+        bitsPerPixel = grey ? 8 : pixelBits;
+        targetDepth = grey ? 8 : targetDepth;
     }
 
     Create(w, h, log, targetDepth);

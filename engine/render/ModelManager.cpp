@@ -61,7 +61,8 @@ Model* ModelManager::BuildFromFile(const std::string& name, Camera* camera,
         auto file = services.fileManager->OpenBinary(FileManager::MakeDataPath(name), false, true);
         data = ModelFile::Read(*file, name);
     } catch (const FileError& e) {
-        if (services.log) {
+        std::lock_guard lock(reportedFailuresMutex);
+        if (services.log && reportedFailures.insert(ToLower(name)).second) {
             services.log->Error(e.text);
         }
         throw Error(e.text);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ private:
     };
     std::map<std::string, SharedData> sharedData;
     std::mutex sharedDataMutex;
+    // Files whose failure is logged already: a damaged pack is used again every frame.
+    std::set<std::string> reportedFailures;
+    std::mutex reportedFailuresMutex;
 
     ModelServices services;
     ObjectManager<Model> models;

@@ -356,6 +356,15 @@ std::vector<VideoMode> RenderSystem::NormalizeModes(std::vector<VideoMode> list)
 }
 
 void RenderSystem::ChooseVideoMode(const std::string& backendName) {
+    const std::string requested = videoSettings.GetMode();
+    ChooseSupportedMode(backendName);
+    if (videoSettings.GetMode() != requested && log) {
+        log->Warning(backendName + ": video mode \"" + requested + "\" is not supported, using \"" +
+                     videoSettings.GetMode() + "\"");
+    }
+}
+
+void RenderSystem::ChooseSupportedMode(const std::string& backendName) {
     for (;;) {
         unsigned desktopW = desktopMode.width, desktopH = desktopMode.height;
         std::string text = videoSettings.GetMode();

@@ -203,8 +203,9 @@ public:
 
 protected:
     // Chooses the mode from v_mode, v_fullscreen, modes and desktopMode, rewriting v_mode
-    // where the rules say so; fatal when even "640x480x16" is not available.
+    // where the rules say so (with a warning); fatal when even "640x480x16" is not available.
     void ChooseVideoMode(const std::string& backendName);
+    void ChooseSupportedMode(const std::string& backendName);
     // Draws the prepared buffers: vertices [firstVertex, firstVertex + vertexCount).
     virtual void DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuffer& vertices,
                                 unsigned firstVertex, unsigned vertexCount,

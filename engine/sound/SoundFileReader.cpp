@@ -29,6 +29,11 @@ std::string SoundFileReader::LoadError(const std::string& reason) const {
     return "Failed to load \"" + path + "\" sound file - " + reason;
 }
 
+std::string SoundFileReader::ChooseFile(const FileManager* fileManager, const std::string& stem) {
+    const bool wav = fileManager && fileManager->Exists(FileManager::MakeDataPath(stem + "wav"));
+    return stem + (wav ? "wav" : "ogg");
+}
+
 std::unique_ptr<SoundFileReader> SoundFileReader::Open(FileManager* fileManager,
                                                        MessageManager* messageManager,
                                                        const std::string& fileName) {

@@ -39,6 +39,10 @@ public:
     static std::unique_ptr<SoundFileReader> Open(FileManager* fileManager,
                                                  MessageManager* messageManager,
                                                  const std::string& fileName);
+    // The file name a sound of the given stem ("audio\menu\click.") is loaded from: a
+    // loose or packed WAV under data overrides the shipped Ogg. The one rule for the game,
+    // its loaders and the content audit.
+    static std::string ChooseFile(const FileManager* fileManager, const std::string& stem);
 
 protected:
     std::string LoadError(const std::string& reason) const;

@@ -143,6 +143,9 @@ void GUILevelCompleteWindow::Loop(int sound, bool on, bool& playing) {
 }
 
 void GUILevelCompleteWindow::Pay(int points) {
+    const int covered = std::clamp(points, 0, prepaid);
+    prepaid -= covered;
+    points -= covered;
     if (points <= 0) {
         return;
     }
@@ -158,6 +161,7 @@ void GUILevelCompleteWindow::Close() {
     Pay(step.bonusAdded);
     Loop(kChargeManaSound, false, manaLoop);
     Loop(kChargeScoreSound, false, scoreLoop);
+    prepaid = 0;
     // The bonus is part of the total from now on, even if the program ends here.
     if (paid && profiles && profiles->GetCurrentProfile()) {
         profiles->GetCurrentProfile()->Save();

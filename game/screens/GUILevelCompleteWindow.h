@@ -36,6 +36,9 @@ public:
     // The energy fraction the level ended with, used when nothing answers onEnergyDrain.
     void SetEnergyShare(float value) { energyShare = value; }
     float GetEnergyShare() const { return energyShare; }
+    // Bonus points the won level already put into the profile and saved with it, so that
+    // an end of the program during the count loses nothing; the count only shows them.
+    void SetPrepaidBonus(int points) { prepaid = points; }
 
     // The in-game frame: asked once to drain its mana bar as the stage bar fills, and once
     // to drain its energy bar when the bonus count starts (answering the fraction it showed).
@@ -74,6 +77,7 @@ private:
     VarnelEngine::GUIWindow* barWindow = nullptr;
     VarnelEngine::GUIWindow* barText = nullptr;
     VarnelEngine::GUIWindow* bonusText = nullptr;
+    int prepaid = 0;
     bool lastOfStage = false;
     bool closing = false;
     bool manaLoop = false;

@@ -615,10 +615,12 @@ def scenario_first_level(session):
     session.check_log()
     replayed = level_end_state(session)
     check(replayed["current"] == [0, 1], f"the replay did not win the level: {replayed}")
-    # The energy bonus counted by the level complete window comes on top of the level's score.
-    check(p["totalScore"] > replayed["totalScore"],
-          f"no energy bonus was saved ({p['totalScore']} after the window, "
-          f"{replayed['totalScore']} at its start)")
+    # The energy bonus is saved with the won level: a run that ends while the level complete
+    # window still counts it (as a killed game would) keeps the same total as one that
+    # waited for the window.
+    check(p["totalScore"] == replayed["totalScore"],
+          f"the energy bonus was not saved with the level ({p['totalScore']} after the "
+          f"window, {replayed['totalScore']} at its start)")
     session.run(open(replay, encoding="utf-8").read(), LEVEL_FRAMES, extra_args=LEVEL_ARGS,
                 fresh_user=True, config=LEVEL_CONFIG)
     session.check_log()

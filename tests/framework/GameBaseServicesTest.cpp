@@ -16,7 +16,9 @@
 #include "engine/kernel/StringUtils.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
+#include "engine/kernel/Error.h"
 #include "framework/GameBase.h"
+#include "tests/engine/kernel/ScopedEnvironment.h"
 
 using namespace GameFramework;
 namespace fs = std::filesystem;
@@ -56,6 +58,10 @@ protected:
         options.headless = true;
         options.noMessageBox = true;
         options.frames = 1000000;  // unattended: no focus to lose
+        // A start needs at least one font; its missing files are only logged.
+        fs::create_directories(folder / "Data" / "ui" / "fonts");
+        std::ofstream(folder / "Data" / "ui" / "fonts" / "en.ini")
+            << "1\n0\nui\\fonts\\f.fnt\nf.jpg\nf_alpha.jpg\n16\n4\n0\n0\n0\n";
     }
     void TearDown() override { fs::remove_all(folder); }
     fs::path folder;
@@ -166,6 +172,42 @@ TEST_F(GameBaseServicesTest, AKeyHeldAcrossADisplayResetDoesNotAct) {
     EXPECT_FALSE(controls.inputBlocked);
     controls.SetKeyState("MOUSE1", true);
     EXPECT_TRUE(controls.WasKeyPressed("MOUSE1"));
+TEST_F(GameBaseServicesTest, AnUnwritableUserFolderIsSaidOnceAndTheGameGoesOn) {
+    fs::create_directories(folder);
+    const fs::path user = folder / "user";
+    std::ofstream(user) << "a file where the folder should be";
+    options.userFolder = user.string();
+    ::testing::internal::CaptureStderr();
+    {
+        ServicesGame game(options);
+        EXPECT_NE(game.GetEngine(), nullptr);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string said = "The user folder \"" + user.string() + "\" cannot be written";
+    const auto first = err.find(said);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(said, first + 1), std::string::npos) << "said more than once: " << err;
+    EXPECT_TRUE(fs::is_regular_file(user));
+}
+
+TEST_F(GameBaseServicesTest, TheDefaultUserFolderNeedsAHomeAndNeverTheRoot) {
+    ScopedEnvironment environment;
+    environment.Set("XDG_DATA_HOME", nullptr);
+    environment.Set("HOME", "/home/ann");
+    EXPECT_EQ(GameBase::DefaultUserFolder("Maker", "Title"),
+              "/home/ann/.local/share\\Maker\\Title");
+    environment.Set("XDG_DATA_HOME", "relative/data");  // not absolute: ignored
+    EXPECT_EQ(GameBase::DefaultUserFolder("Maker", "Title"),
+              "/home/ann/.local/share\\Maker\\Title");
+    // Without HOME the password database answers; it is never the filesystem's root.
+    environment.Set("HOME", nullptr);
+    const std::string home = VarnelEngine::GetHomeFolder();
+    if (home.empty()) {
+        EXPECT_THROW(GameBase::DefaultUserFolder("Maker", "Title"), VarnelEngine::FatalError);
+    } else {
+        EXPECT_EQ(GameBase::DefaultUserFolder("Maker", "Title"),
+                  home + "/.local/share\\Maker\\Title");
+    }
 }
 
 }  // namespace

@@ -67,8 +67,15 @@ protected:
         options.installPath = folder.string();
         options.headless = true;
         options.noMessageBox = true;
+        WriteFontTable(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
+    // One font entry is enough for a start; its missing files are logged, not fatal.
+    static void WriteFontTable(const fs::path& install) {
+        fs::create_directories(install / "Data" / "ui" / "fonts");
+        std::ofstream(install / "Data" / "ui" / "fonts" / "en.ini")
+            << "1\n0\nui\\fonts\\f.fnt\nf.jpg\nf_alpha.jpg\n16\n4\n0\n0\n0\n";
+    }
     std::string Log() const {
         std::ifstream in(folder / "Probe.html", std::ios::binary);
         std::stringstream s;
@@ -114,6 +121,22 @@ TEST_F(GameLoaderTest, FatalErrorInStartUpTearsDownAndReports) {
     std::string log = Log();
     EXPECT_NE(log.find("PROGRAM ABORTING: Failed to create window<BR>"), std::string::npos);
     EXPECT_TRUE(log.ends_with("</BODY></HTML>")) << "the engine was not torn down";
+}
+
+TEST_F(GameLoaderTest, NoFontAtAllIsFatalWithTheTableNamed) {
+    fs::remove_all(folder / "Data" / "ui" / "fonts");
+    options.frames = 3;
+    ProbeLoader loader(options, probe);
+    ::testing::internal::CaptureStderr();
+    loader.Run();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loader.GetExitStatus(), 1);
+    EXPECT_EQ(probe.frames, 0);
+    const std::string message =
+        "No font could be loaded from \"data\\ui\\fonts\\en.ini\" file: the game cannot show "
+        "any text";
+    EXPECT_NE(err.find("Fatal Error: " + message), std::string::npos) << err;
+    EXPECT_NE(Log().find("PROGRAM ABORTING: " + message), std::string::npos);
 }
 
 TEST_F(GameLoaderTest, OtherExceptionsReportUnhandled) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "game/BoardFile.h"
@@ -96,4 +99,66 @@ TEST(BoardFile, ClampsUnknownCellTypesWithAWarning) {
     EXPECT_EQ(read.cells[1].type, 0);
     ASSERT_EQ(log.GetFrameMessages().size(), 2u);
     EXPECT_EQ(log.GetFrameMessages()[0].kind, VarnelEngine::MessageKind::Warning);
+}
+
+TEST(BoardFile, ValidationRefusesBoardsTheGameCannotShowOrPlay) {
+    // Two free neighbours (0,0) and (0,2), plus a closed and a webbed cell.
+    auto playable = [] {
+        BoardLayout layout;
+        layout.width = 2;
+        layout.height = 4;
+        const std::uint32_t xs[] = {0, 0, 1, 1}, ys[] = {0, 2, 1, 3};
+        for (int i = 0; i < 4; ++i) {
+            CellRecord r;
+            r.x = xs[i];
+            r.y = ys[i];
+            r.position = {xs[i] * 30.0f, ys[i] * 17.0f, 0.0f};
+            r.closed = i == 2;
+            r.blocked = i == 3;
+            layout.cells.push_back(r);
+        }
+        return layout;
+    };
+    EXPECT_NO_THROW(BoardFile::Validate(playable(), "b.blf"));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(BoardLayout&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no size", [](BoardLayout& l) { l.width = l.height = 0; }, "has an incorrect size 0 x 0"},
+        {"huge", [](BoardLayout& l) { l.height = 1u << 30; }, "has an incorrect size"},
+        {"outside", [](BoardLayout& l) { l.cells[1].y = 4; }, "cell 1 lies outside the board"},
+        {"nan", [nan](BoardLayout& l) { l.cells[2].position[1] = nan; },
+         "cell 2 has an incorrect position"},
+        {"far", [](BoardLayout& l) { l.cells[0].offset[0] = 1e38f; },
+         "cell 0 has an incorrect position"},
+        {"one place",
+         [](BoardLayout& l) {
+             for (CellRecord& r : l.cells) {
+                 r.position = {5, 5, 5};
+             }
+         },
+         "cell 1 shares its position"},
+        {"one grid place", [](BoardLayout& l) { l.cells[3].x = 0, l.cells[3].y = 0; },
+         "cell 3 shares its position"},
+        {"all sealed",
+         [](BoardLayout& l) {
+             l.cells[0].closed = true;
+             l.cells[1].blocked = true;
+         },
+         "has no two neighbouring cells that are open and free of webs"},
+    };
+    for (const Case& c : cases) {
+        BoardLayout layout = playable();
+        c.damage(layout);
+        try {
+            BoardFile::Validate(layout, "data\\boards\\x.blf");
+            ADD_FAILURE() << c.what;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.text.rfind("Board \"data\\boards\\x.blf\" ", 0), 0u) << e.text;
+            EXPECT_NE(e.text.find(c.message), std::string::npos) << c.what << ": " << e.text;
+        }
+    }
 }

@@ -156,8 +156,11 @@ TEST_F(DiskFaultTest, HighScoreFileWithAbsurdCountsBecomesAUsableTable) {
         std::size_t entries;
     };
     const Case cases[] = {
+        // The intact entries before the damage are kept.
         {"count far past the entries", file(2, 0xFFFFFFFFu, entry('a', 10, 0) + entry('b', 5, 1)),
-         0},
+         2},
+        {"an entry out of order",
+         file(3, 3, entry('a', 10, 0) + entry('b', 50, 1) + entry('c', 5, 2)), 1},
         {"a billion entries, none there", file(0, 1000000000u, ""), 0},
         {"more entries than the table holds", file(12, 12, twelve), 10},
         {"name longer than the file", file(1, 1, std::string("\xff", 1) + "ab"), 0},
@@ -167,8 +170,16 @@ TEST_F(DiskFaultTest, HighScoreFileWithAbsurdCountsBecomesAUsableTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         user.Write(GameFramework::HighScoresTable::kFileName, c.bytes);
+        log.ClearFrameMessages();
         GameFramework::HighScoresTable table(user.path, &files, &log);
         EXPECT_EQ(table.GetEntries().size(), c.entries);
+        const bool damaged = std::string(c.what) != "more entries than the table holds" &&
+                             std::string(c.what) != "serial at its limit";
+        bool logged = false;
+        for (const auto& m : log.GetFrameMessages()) {
+            logged |= m.text.find("are damaged") != std::string::npos;
+        }
+        EXPECT_EQ(logged, damaged);
         table.AddEntry(50, u"Zed");
         GameFramework::HighScoresTable reread(user.path, &files, &log);
         EXPECT_EQ(reread.GetEntries().size(), table.GetEntries().size());

@@ -9,6 +9,7 @@
 #include "engine/kernel/Error.h"
 #include "engine/kernel/Timer.h"
 #include "engine/render/Model.h"
+#include "game/CameraControl.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
 #include "game/screens/GUIGameLogicLoadingWindow.h"
@@ -90,6 +91,28 @@ TEST_F(LevelDataTest, AMissingCameraFileGivesZeros) {
     data.Start();
     EXPECT_TRUE(data.IsLoaded());
     EXPECT_EQ(data.GetCameraValues(), CameraValues{});
+}
+
+TEST_F(LevelDataTest, ACameraFileWithoutSensibleNumbersIsLoggedAndGivesZeros) {
+    WriteBoard();
+    Write("environments/glade/environment.ini", "0\n");
+    for (const char* bad : {"nan", "1e38", "inf"}) {
+        Write("boards/meadow_camera.ini", std::string("100\n2\n") + bad + "\n4\n1.5\n");
+        GameLogicData data(&Start(), nullptr, &level);
+        data.Start();
+        EXPECT_TRUE(data.IsLoaded());
+        EXPECT_EQ(data.GetCameraValues(), CameraValues{}) << bad;
+        bool logged = false;
+        for (const auto& message : engine->messageManager->GetFrameMessages()) {
+            logged |= message.text.find("Incorrect camera value") != std::string::npos &&
+                      message.text.find("meadow_camera.ini") != std::string::npos;
+        }
+        EXPECT_TRUE(logged) << bad;
+        CameraFileValues read =
+            CameraControl::ReadCameraFile(*engine->fileManager, "meadow_camera", nullptr);
+        EXPECT_EQ(read.h1, 0.0f) << bad;
+        engine.reset();
+    }
 }
 
 TEST_F(LevelDataTest, AMissingBoardOrEnvironmentIsFatalOnTheMainThread) {

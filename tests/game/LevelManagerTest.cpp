@@ -32,11 +32,12 @@ Files ThreeStages() {
     // Empty lines between values and a level block spread over several lines.
     f["data\\levels\\stage0.ini"] =
         "2\r\n\r\nmeadow_1\r\n3\r\n\r\n\r\nglade\r\n1.5\r\nmeadow_2\n4\nglade\n1.0\n";
-    f["data\\levels\\stage1.ini"] = "0\r\n";
+    f["data\\levels\\stage1.ini"] = "1\r\nfen_1\r\n2\r\nfen\r\n0\r\n";
     f["data\\levels\\stage2.ini"] = "1\r\nbrook_1\r\n5\r\nbrook // the stream\r\n0.75\r\n";
     f["data\\boards\\meadow_1.ini"] = "2\r\n";
     f["data\\boards\\meadow_2.ini"] = "3\n";
     f["data\\boards\\brook_1.ini"] = "5\r\n";
+    f["data\\boards\\fen_1.ini"] = "0\r\n";
     return f;
 }
 
@@ -47,7 +48,7 @@ TEST(LevelManager, LoadsTheCatalogue) {
     LevelManager levels(&log, FromMap(ThreeStages()));
     ASSERT_EQ(levels.GetStageCount(), 3u);
     EXPECT_EQ(levels.GetLevelCount(0), 2u);
-    EXPECT_EQ(levels.GetLevelCount(1), 0u);
+    EXPECT_EQ(levels.GetLevelCount(1), 1u);
     const LevelRecord* first = levels.GetLevelRecord(0, 0);
     EXPECT_EQ(first->name, "meadow_1");
     EXPECT_EQ(first->cameraName, "meadow_1_camera");
@@ -63,8 +64,9 @@ TEST(LevelManager, LoadsTheCatalogue) {
     EXPECT_EQ(levels.GetStageWeightUpTo(0, 1), 5);
     EXPECT_FLOAT_EQ(levels.GetStageFraction(0, 0), 0.4f);
     EXPECT_FLOAT_EQ(levels.GetStageFraction(1, 0), 1.0f);  // no weight: a full bar
+    EXPECT_FLOAT_EQ(levels.GetLevelRecord(1, 0)->energyFactor, 0.0f);
     EXPECT_EQ(log.GetFrameMessages().back().text,
-              "\nLevel Manager: Found 3 stages with 3 levels...\n");
+              "\nLevel Manager: Found 3 stages with 4 levels...\n");
 }
 
 TEST(LevelManager, NextLevelAndLastOfStageAndGame) {
@@ -72,14 +74,14 @@ TEST(LevelManager, NextLevelAndLastOfStageAndGame) {
     unsigned s, l;
     levels.NextLevel(0, 0, s, l);
     EXPECT_EQ(std::make_pair(s, l), std::make_pair(0u, 1u));
-    levels.NextLevel(0, 1, s, l);  // stage 1 has no levels
-    EXPECT_EQ(std::make_pair(s, l), std::make_pair(2u, 0u));
+    levels.NextLevel(0, 1, s, l);
+    EXPECT_EQ(std::make_pair(s, l), std::make_pair(1u, 0u));
     levels.NextLevel(2, 0, s, l);
     EXPECT_EQ(std::make_pair(s, l), std::make_pair(2u, 0u));
     EXPECT_TRUE(levels.IsLastOfStage(0, 1));
     EXPECT_FALSE(levels.IsLastOfGame(0, 1));
     EXPECT_TRUE(levels.IsLastOfGame(2, 0));
-    EXPECT_FALSE(levels.IsLastOfStage(1, 0));
+    EXPECT_FALSE(levels.IsLastOfStage(1, 1));
 }
 
 TEST(LevelManager, FileErrorsAreFatal) {
@@ -96,6 +98,17 @@ TEST(LevelManager, FileErrorsAreFatal) {
          "Failed to read a value from \"data\\levels\\stage2.ini\" file"},
         {"data\\boards\\meadow_2.ini", nullptr,
          "Failed to open \"data\\boards\\meadow_2.ini\" file"},
+        // A catalogue without levels would start a level that does not exist.
+        {"data\\levels\\stages_info.ini", "0",
+         "No stages in \"data\\levels\\stages_info.ini\" file"},
+        {"data\\levels\\stage1.ini", "0\r\n", "No levels in \"data\\levels\\stage1.ini\" file"},
+        // An energy that is no number or negative loses the level on its first move.
+        {"data\\levels\\stage2.ini", "1\r\nbrook_1\r\n5\r\nbrook\r\nnan\r\n",
+         "Level \"brook_1\" in \"data\\levels\\stage2.ini\" file has an incorrect energy factor "
+         "nan"},
+        {"data\\levels\\stage2.ini", "1\r\nbrook_1\r\n5\r\nbrook\r\n-5\r\n",
+         "Level \"brook_1\" in \"data\\levels\\stage2.ini\" file has an incorrect energy factor "
+         "-5.000000"},
     };
     for (const Case& c : cases) {
         Files files = ThreeStages();

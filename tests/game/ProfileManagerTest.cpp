@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <regex>
 
 #include "engine/files/TempFolder.h"
@@ -235,6 +236,60 @@ TEST_F(ProfileManagerTest, DamagedFilesAreLoggedAndLeftOut) {
     EXPECT_NE(errors.find("huge.prf"), std::string::npos);
     EXPECT_TRUE(user.Has("profiles/old.prf")) << "damaged files stay on disk";
     EXPECT_EQ(user.Read("profiles.pmf"), ListFile(u"Good"));
+}
+
+TEST_F(ProfileManagerTest, FieldsNoGameCanReachMarkTheProfileDamaged) {
+    struct Fields {
+        std::int32_t score = 1500;
+        std::uint32_t current[2] = {0, 0};
+        std::uint32_t best[2] = {0, 0};
+        float music = 0.4f;
+    };
+    auto file = [](const Fields& f) {
+        Bytes b;
+        b.Wide(u"Zed").U32(3).U32(std::uint32_t(f.score)).U32(f.current[0]).U32(f.current[1]);
+        b.U32(f.best[0]).U32(f.best[1]).U8(0).U32(0).U8(1).F32(f.music).F32(0.6f);
+        b.U8(0).U8(1).U8(0).U8(1);
+        for (int i = 0; i < 8; ++i)
+            b.U8(1);
+        return b.File("DWPRF", 102);
+    };
+    struct Case {
+        const char* what;
+        Fields fields;
+    };
+    std::vector<Case> cases(5);
+    cases[0] = {"negative score", {}};
+    cases[0].fields.score = -2147000000;
+    cases[1] = {"position bytes", {}};
+    cases[1].fields.current[0] = cases[1].fields.best[0] = 0x7A3F0000u;
+    cases[2] = {"best level bytes", {}};
+    cases[2].fields.best[1] = 0xFFFFFFF0u;
+    cases[3] = {"volume", {}};
+    cases[3].fields.music = std::numeric_limits<float>::quiet_NaN();
+    cases[4] = {"loud", {}};
+    cases[4].fields.music = 5.0f;
+    for (const Case& c : cases) {
+        log.ClearFrameMessages();
+        const std::string damaged = file(c.fields);
+        user.Write("profiles/zed.prf", damaged);
+        user.Write("profiles.pmf", ListFile(u"Zed"));
+        {
+            auto manager = Load();
+            EXPECT_TRUE(manager->GetProfiles().empty()) << c.what;
+            EXPECT_NE(Errors().find("Damaged profile \"" + user.path + "\\profiles\\zed.prf\": "),
+                      std::string::npos)
+                << c.what << ": " << Errors();
+            // A new profile of the same name gets a file of its own.
+            ProfileBase* again = manager->CreateProfile(u"Zed");
+            EXPECT_NE(again->GetFileName(), "zed.prf");
+        }
+        EXPECT_EQ(user.Read("profiles/zed.prf"), damaged) << c.what << ": the file was written";
+        fs::remove_all(user / "profiles");
+    }
+    // The same fields in range load.
+    user.Write("profiles/zed.prf", file(Fields{}));
+    EXPECT_EQ(Load()->GetProfiles().size(), 1u);
 }
 
 TEST_F(ProfileManagerTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {

@@ -633,8 +633,7 @@ void ContentAudit::AuditSounds(Context& c) {
     c.Step("sounds and music");
     auto check = [&c](const std::string& folder, const std::string& file) {
         const std::string stem = "audio\\" + folder + "\\" + file + ".";
-        const bool wav = c.files->Exists("data\\" + stem + "wav");
-        const std::string name = stem + (wav ? "wav" : "ogg");
+        const std::string name = VarnelEngine::SoundFileReader::ChooseFile(c.files, stem);
         if (!c.files->Exists("data\\" + name)) {
             c.Problem("sound \"" + name + "\" is missing");
             return;

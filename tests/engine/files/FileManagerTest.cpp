@@ -144,6 +144,30 @@ TEST_F(FileManagerTest, AnEntryBeyondTheArchiveFailsOnlyWhenOpened) {
     }
 }
 
+TEST_F(FileManagerTest, AGarbledEntryNameIsLoggedAndTheOtherEntriesServe) {
+    PackWriter pack;
+    pack.Add("data\\ui\\fonts\\en.ini", Bytes("en"));
+    pack.Add("data\\ui\\fonts\\ru.ini", Bytes("ru"));
+    std::vector<unsigned char> bytes = pack.Build();
+    // Flip the bytes of the first name ("data\ui\fonts\en.ini", after the 17-byte header and
+    // its length byte), as a damaged disk block would.
+    for (std::size_t i = 18; i < 18 + std::strlen("data\\ui\\fonts\\en.ini"); ++i) {
+        bytes[i] = static_cast<unsigned char>(~bytes[i]);
+    }
+    SaveBytes(root, "Data/p.pak", bytes);
+    auto files = Make();
+    ASSERT_EQ(files->GetPackFiles().size(), 1u);
+    EXPECT_FALSE(files->Exists("data\\ui\\fonts\\en.ini"));
+    EXPECT_EQ(ReadAll(*files->OpenBinary("data\\ui\\fonts\\ru.ini", false)), "ru");
+    EXPECT_EQ(files->GetPackFiles()[0]->GetEntries().size(), 1u);
+    const auto texts = LogTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+        return t.find("Error: Damaged entry 0 (") != std::string::npos &&
+               t.find("in pack file \"" + root.path + "\\Data\\p.pak\" skipped") !=
+                   std::string::npos;
+    })) << ::testing::PrintToString(texts);
+}
+
 TEST_F(FileManagerTest, ListsDiskAndPacksWithoutDuplicates) {
     PackWriter pack;
     pack.Add("data\\levels\\a.ini", Bytes("1"));
@@ -258,6 +282,23 @@ TEST(FileManagerPaths, UserDataFolderFollowsXdg) {
         unsetenv("XDG_DATA_HOME");
     } else {
         setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    }
+}
+
+TEST(FileManagerPaths, CheckWritableFolderSaysWhyAFolderTakesNoFiles) {
+    TempFolder dir;
+    EXPECT_EQ(FileManager::CheckWritableFolder(dir / "new/user"), "");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "new/user"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "new/user")) << "the probe was left behind";
+    dir.Write("file", "x");
+    EXPECT_NE(FileManager::CheckWritableFolder(dir / "file"), "");
+    EXPECT_NE(FileManager::CheckWritableFolder(dir / "file/below"), "");
+    if (::geteuid() != 0) {  // root writes through permission bits
+        std::filesystem::create_directory(dir / "locked");
+        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+        EXPECT_NE(FileManager::CheckWritableFolder(dir / "locked"), "");
+        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
     }
 }
 

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/kernel/Engine.h"
+#include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
+#include "engine/kernel/StringUtils.h"
+#include "engine/kernel/Window.h"
+#include "tests/engine/kernel/ScopedEnvironment.h"
 
 using namespace VarnelEngine;
 namespace fs = std::filesystem;
@@ -114,3 +118,42 @@ TEST_F(EngineTest, QuittingFrameEndsWithExiting) {
 }
 
 }  // namespace
+
+TEST_F(EngineTest, WithoutAnyDisplayTheStartIsFatalUnlessADriverWasAskedFor) {
+    ScopedEnvironment environment;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        environment.Set(name, nullptr);
+    }
+    EXPECT_FALSE(Window::HasDisplay());
+    EngineParameters p = TestParameters(folder);
+    p.headless = false;
+    try {
+        Engine engine(p);
+        ADD_FAILURE() << "an invisible offscreen window was opened";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.text.rfind("No display: ", 0), 0u) << error.text;
+    }
+    EXPECT_NE(ReadFile(folder / "Dewdrop Test.html").find("PROGRAM ABORTING: No display: "),
+              std::string::npos);
+    // An explicit driver is a choice (the test harness's dummy driver), as is --headless.
+    environment.Set("SDL_VIDEODRIVER", "dummy");
+    EXPECT_TRUE(Window::HasDisplay());
+    { Engine engine(p); }
+    environment.Set("SDL_VIDEODRIVER", nullptr);
+    p.headless = true;
+    { Engine engine(p); }
+}
+
+TEST(HomeFolder, ComesFromHomeElseThePasswordDatabaseAndIsNeverTheRoot) {
+    ScopedEnvironment environment;
+    environment.Set("HOME", "/home/somebody");
+    EXPECT_EQ(GetHomeFolder(), "/home/somebody");
+    environment.Set("HOME", nullptr);
+    const std::string fromDatabase = GetHomeFolder();
+    for (const char* unusable : {"", "/", "relative/home"}) {
+        environment.Set("HOME", unusable);
+        EXPECT_EQ(GetHomeFolder(), fromDatabase) << unusable;
+    }
+    EXPECT_NE(fromDatabase, "/");
+    EXPECT_TRUE(fromDatabase.empty() || fromDatabase[0] == '/') << fromDatabase;
+}

@@ -147,19 +147,49 @@ TEST_F(ImageTest, SixteenBitTgaTakesAlphaFromTheTopBit) {
     EXPECT_EQ(0, std::memcmp(image.GetPixels(), expected, sizeof expected));
 }
 
-TEST_F(ImageTest, TgaSkipsExactlyTheIdFieldAndColourMap) {
-    Bytes b = TgaHeader(1, 2, 1, 8, 0);
-    b[0] = 3;        // ID length
-    b[1] = 1;        // colour map present
-    Put16(b, 5, 4);  // four entries
-    b[7] = 32;       // of 4 bytes each
-    b.insert(b.end(), 3 + 16, 0xEE);
-    b.push_back(11);
-    b.push_back(22);
-    Image image = Decode(b, "m.tga");
-    ASSERT_EQ(image.GetDepth(), 8u) << LastError();
-    EXPECT_EQ(image.GetPixels()[0], 11);
-    EXPECT_EQ(image.GetPixels()[1], 22);
+// A colour-mapped picture: an ID field, a map of three BGR entries starting at index 2, and
+// the pixels 2 and 4 (literal for type 1, one packet each for type 9).
+Bytes MappedTga(unsigned type, const Bytes& map, unsigned entryBits) {
+    Bytes b = TgaHeader(type, 2, 1, 8, 0);
+    b[0] = 3;
+    b[1] = 1;
+    Put16(b, 3, 2);
+    Put16(b, 5, std::uint32_t(map.size() / (entryBits / 8)));
+    b[7] = std::uint8_t(entryBits);
+    Bytes body = {0xEE, 0xEE, 0xEE};
+    body.insert(body.end(), map.begin(), map.end());
+    const Bytes pixels = type == 9 ? Bytes{0x80, 2, 0x80, 4} : Bytes{2, 4};
+    body.insert(body.end(), pixels.begin(), pixels.end());
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+TEST_F(ImageTest, ColourMappedTgaTakesItsColoursFromTheMap) {
+    const Bytes colours = {10, 20, 30, 0, 0, 0, 40, 50, 60};
+    const Bytes greys = {7, 7, 7, 0, 0, 0, 9, 9, 9};
+    struct Case {
+        unsigned type;
+        Bytes map;
+        unsigned depth;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {1, colours, 24, {30, 20, 10, 60, 50, 40}},
+        {9, colours, 24, {30, 20, 10, 60, 50, 40}},
+        {1, greys, 8, {7, 9}},
+    };
+    for (const Case& c : cases) {
+        Image image = Decode(MappedTga(c.type, c.map, 24), "m.tga");
+        ASSERT_EQ(image.GetDepth(), c.depth) << "type " << c.type << ": " << LastError();
+        EXPECT_EQ(Bytes(image.GetPixels(), image.GetPixels() + c.expected.size()), c.expected)
+            << "type " << c.type;
+    }
+    // An index outside the map is a damaged file, not a grey picture.
+    Bytes outside = MappedTga(1, colours, 24);
+    outside.back() = 5;
+    EXPECT_TRUE(Decode(outside, "o.tga").IsEmpty());
+    EXPECT_NE(LastError().find("Incorrect \"o.tga\" file format"), std::string::npos)
+        << LastError();
 }
 
 TEST_F(ImageTest, BmpHonoursOffsetPaletteSizeAndTopDownRows) {

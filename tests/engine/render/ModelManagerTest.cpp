@@ -51,6 +51,17 @@ TEST_F(ModelManagerTest, BadFilesGiveABoxAndLogTheReason) {
     Model* unlisted = w.models.LoadUnlisted("models\\missing.mdl", 0);
     EXPECT_FALSE(w.models.GetModels().Contains(unlisted));
     delete unlisted;
+    // Each bad file is logged once, however often it is asked for again.
+    for (int i = 0; i < 5; ++i) {
+        delete w.models.LoadUnlisted("models\\cut.mdl", 0);
+        delete w.models.LoadUnlisted("MODELS\\Missing.mdl", 0);
+    }
+    int lines = 0;
+    for (const auto& m : w.parts.log->GetFrameMessages()) {
+        lines += m.kind == MessageKind::Error && (m.text.find("cut.mdl") != std::string::npos ||
+                                                  m.text.find("issing.mdl") != std::string::npos);
+    }
+    EXPECT_EQ(lines, 2);
 }
 
 TEST_F(ModelManagerTest, LoadsAStaticModel) {

@@ -115,6 +115,24 @@ TEST(RenderSystemModeTest, ParsesModesAndChoosesFallbacks) {
     }
 }
 
+TEST(RenderSystemModeTest, AnImpossibleModeFallsBackWithAWarning) {
+    for (bool fullscreen : {false, true}) {
+        RenderFixtureParts parts("1024x768x32", fullscreen);
+        parts.config->SetValue("v_mode", "99999x99999x32");
+        auto rs = parts.MakeNull();
+        EXPECT_LE(rs->GetMode().width, 1280u) << fullscreen;
+        const std::string chosen = parts.config->GetValueText("v_mode");
+        EXPECT_NE(chosen, "99999x99999x32");
+        bool warned = false;
+        for (const auto& m : parts.log->GetFrameMessages()) {
+            warned |= m.kind == MessageKind::Warning &&
+                      m.text.find("video mode \"99999x99999x32\" is not supported, using \"" +
+                                  chosen + "\"") != std::string::npos;
+        }
+        EXPECT_TRUE(warned) << fullscreen;
+    }
+}
+
 TEST(RenderSystemModeTest, WindowTooLargeForTheDesktopShrinksToAFittingFourThirdsMode) {
     RenderFixtureParts parts("1600x1200x32");
     NullDisplay display;

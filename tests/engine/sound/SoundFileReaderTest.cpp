@@ -247,3 +247,18 @@ TEST_F(SoundFileReaders, ShortWavPlaysFromAStaticBuffer) {
 }
 
 }  // namespace
+
+TEST_F(SoundFileReaders, ALooseWavUnderDataOverridesTheOggAndIsWhatLoads) {
+    const std::string stem = "audio\\menu\\window_appear.";
+    EXPECT_EQ(SoundFileReader::ChooseFile(&files, stem), stem + "ogg");
+    // A WAV outside Data (beside it, as the old check looked) is no override.
+    folder.Write("audio/menu/window_appear.wav",
+                 Riff(Fmt(1, 1, 22050, 16) + Chunk("data", kSamples)));
+    EXPECT_EQ(SoundFileReader::ChooseFile(&files, stem), stem + "ogg");
+    Put("menu/window_appear.wav", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", kSamples)));
+    const std::string chosen = SoundFileReader::ChooseFile(&files, stem);
+    ASSERT_EQ(chosen, stem + "wav");
+    auto reader = SoundFileReader::Open(&files, &log, chosen);
+    EXPECT_EQ(reader->GetSampleRate(), 22050);
+    EXPECT_EQ(ReadAll(*reader), kSamples);
+}

@@ -173,6 +173,27 @@ TEST_F(EndScreensTest, LevelCompleteFillsTheStageBarAndPaysTheEnergyBonus) {
     EXPECT_EQ(profile->totalScore, 540);
 }
 
+TEST_F(EndScreensTest, ABonusSavedWithTheLevelIsShownButNotPaidTwice) {
+    MakeLevelComplete();
+    // What the won level saved: its final bonus is the one the count reaches.
+    const int bonus = LevelCompleteCount::FinalBonus(1000, energyShare, false);
+    EXPECT_EQ(bonus, 500);
+    EXPECT_EQ(LevelCompleteCount::FinalBonus(1000, energyShare, true), 0);
+    profile->totalScore = 40 + bonus;
+    levelComplete->SetPrepaidBonus(bonus);
+    levelComplete->SetLevel(0, 2, 1000, false);
+    levelComplete->Show();
+    Frame([this] { levelComplete->Update(); });
+    background.FinishRaise();
+    LevelCompleteUp();
+    Frames(250, [this] { levelComplete->Update(); });
+    EXPECT_EQ(levelComplete->GetCount().GetBonus(), 500);
+    EXPECT_EQ(profile->totalScore, 540);
+    Click(levelComplete->GetButton());
+    EXPECT_EQ(RunUntilResult(*levelComplete, 200), WindowResult::Done);
+    EXPECT_EQ(profile->totalScore, 540);
+}
+
 TEST_F(EndScreensTest, TheLastLevelOfAStageLeadsToTheUpgradeAndAClickPaysAtOnce) {
     MakeLevelComplete();
     energyShare = 0.8f;
