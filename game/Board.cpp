@@ -469,8 +469,17 @@ void Board::FindTips() {
                 const Item* ai = GetItem(a);
                 if (!ai || ai->GetColor() != mi->GetColor())
                     continue;
+                // A tip must be an exchange the player can make: a closed or webbed cell
+                // would leave a board without moves that never regenerates.
+                auto movable = [this](const Cell* c) {
+                    return c && items[c->GetIndex()] && !c->IsBlocked();
+                };
+                if (!movable(a))
+                    continue;
                 Cell* e = FindCell(mx + row.e1x, my + row.e1y);
                 Cell* i = FindCell(mx + row.e2x, my + row.e2y);
+                e = movable(e) ? e : nullptr;
+                i = movable(i) ? i : nullptr;
                 if (e) {
                     tips.push_back(a);
                     tips.push_back(e);

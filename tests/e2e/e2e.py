@@ -566,7 +566,7 @@ def level_end_state(session):
 
 # The first level, played by the bot and replayed from its recording. LEVEL_FRAMES covers
 # the start, the level and the first second of the level complete window.
-LEVEL_FRAMES = 600
+LEVEL_FRAMES = 1750
 LEVEL_ARGS = ["--start-level", "1-1"]
 LEVEL_CONFIG = SMALL_WINDOW
 BIG_SLOT_0 = (400, 70)  # "CONTINUE", "BACK", "OK" of the big windows
@@ -579,15 +579,15 @@ def scenario_first_level(session):
     regression fixture holds, and so does the fixture's own replay."""
     session.require("--start-level", "--autoplay")
     # The bot plays; the script only moves on from the level complete window.
-    s = Script().at(seconds(23.0)).screenshot().click(*BIG_SLOT_0, pause=6.0).screenshot()
+    s = Script().at(seconds(35.0)).screenshot().click(*BIG_SLOT_0, pause=6.0).screenshot()
     shots = session.run(s.text(), s.frame, config=LEVEL_CONFIG,
                         extra_args=LEVEL_ARGS + ["--autoplay", "--screenshot-every", "100"])
     lines = session.check_log()
     check(any("Loading level 1-1..." in line for line in lines), "level 1-1 was not loaded")
     check(len(shots) > 3, "no screenshots of the level")
     pictures = [session.picture(path) for path in shots]
-    # The script's own shot at 23 s comes after the periodic ones taken before it.
-    complete = pictures[seconds(23.0) // 100]
+    # The script's own shot at 35 s comes after the periodic ones taken before it.
+    complete = pictures[seconds(35.0) // 100]
     check(is_green(complete.gui_mean(*BIG_SLOT_0, 80, 14)),
           "no level complete window with its button")
     check(not is_green(pictures[-1].gui_mean(*BIG_SLOT_0, 80, 14)),
@@ -639,7 +639,7 @@ def scenario_first_level(session):
 
 
 # Enough for the menus of a first start and two levels with the screens after them.
-AUTOPLAY_FRAMES = 3600
+AUTOPLAY_FRAMES = 5000
 
 
 def scenario_autoplay(session):

@@ -42,10 +42,11 @@ def big_dialog(picture):
         is_green(picture.gui_mean(*BIG_SLOT_0, 80, 14))
 
 
-# Level 5-1 is lost by the random bot within its seven units of energy (the greedy bot would
-# win it); the game over window is up well before LOST_AT.
+# Level 5-1 is lost by the random bot within its 43 units of energy (the greedy bot would
+# win it): its last exchange comes at frame 5577, 111.5 s; the game over window is up well
+# before LOST_AT.
 LOSE_ARGS = ["--start-level", "5-1", "--autoplay", "--autoplay-strategy", "random"]
-LOST_AT = 29.0
+LOST_AT = 120.0
 
 
 def scenario_lose_level(session):

@@ -464,6 +464,25 @@ TEST(Board, TipRowsFindTheExchange) {
     EXPECT_TRUE(found);
 }
 
+TEST(Board, TipsThroughClosedOrWebbedCellsAreNoMoves) {
+    // The only pair's exchanges all run through (1,3) and (1,5): the board has no move and
+    // must regenerate instead of waiting for one.
+    for (bool webbed : {false, true}) {
+        std::vector<CellPlan> plan = Rectangle(4, 8);
+        for (CellPlan& c : plan) {
+            if (c.x == 1 && c.y == 3)
+                c.closed = true;
+            if (c.x == 1 && c.y == 5)
+                (webbed ? c.blocked : c.closed) = true;
+        }
+        Harness h(MakeLayout(plan));
+        Painter(h).Set(0, 2, 3).Set(0, 4, 3).Set(2, 4, 3).Apply();
+        EXPECT_TRUE(h.board->GetTips().empty()) << webbed;
+        h.Frame();
+        EXPECT_EQ(h.board->GetStats().regenerations, 1) << webbed;
+    }
+}
+
 TEST(Board, OnlyClosedCellsRegenerateEveryFrame) {
     Harness h(MakeLayout({{0, 0, 1, true}, {0, 2, 1, true}, {1, 1, 1, true}}));
     EXPECT_TRUE(h.board->GetTips().empty());

@@ -1,6 +1,7 @@
 // dewdrop-level-check: the level designer's gate. Checks every level of one stage for
-// layouts the game cannot play, then lets the greedy bot play each from seeds 1..N and
-// fails when the win rate leaves the stage's band. Prints the table either way.
+// layouts the game cannot play, then lets the greedy bot (and on the first stages the random
+// bot) play each from seeds 1..N and fails when a level or the stage leaves its bands for
+// win rate and length. Prints the table either way.
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -21,8 +22,68 @@ using namespace Dewdrop;
 
 namespace {
 
-// Lowest acceptable greedy-bot win rate per stage (the bot is weaker than a player).
-const double kMinWinRate[] = {0.90, 0.80, 0.65, 0.50, 0.35};
+// Per stage (the last row serves any later stage): the lowest greedy and random win rates of
+// the stage, the bounds of a level's mean exchanges and play seconds when won by the greedy
+// bot (0: no bound). A careful player should nearly always win, a careless one still climb
+// the first stages, and levels last longer stage by stage.
+struct StageBand {
+    double greedy, random;
+    double minExchanges, maxExchanges;
+    double minSeconds, maxSeconds;
+};
+const StageBand kBands[] = {
+    {0.98, 0.50, 10, 0, 45, 0}, {0.96, 0.10, 0, 0, 0, 0},   {0.92, 0, 0, 0, 0, 0},
+    {0.88, 0, 0, 0, 0, 0},      {0.80, 0, 25, 40, 90, 240},
+};
+// Any level: the greedy bot wins at least this often, and a level is at most a third shorter
+// (in exchanges) than the one before it.
+const double kMinLevelWinRate = 0.70;
+const double kMaxShortening = 1.0 / 3.0;
+
+struct LevelPlays {
+    int wins = 0, randomWins = 0, unfinished = 0;
+    double energyLeft = 0, exchanges = 0, playSeconds = 0, mana = 0, allExchanges = 0;
+};
+
+// The greedy bot from seeds 1..N (and the random bot when asked); exchanges and play seconds
+// are means over the won plays.
+LevelPlays PlayLevel(const BoardLayout& layout, const LevelRecord& level, int seeds,
+                     bool withRandom) {
+    LevelPlays p;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SimulationResult r = LevelSimulator::Play(layout, level, static_cast<std::uint32_t>(seed),
+                                                  AutoPlayer::Greedy, 900.0f);
+        p.wins += r.won;
+        // Neither won nor out of energy: the bot found no move or time ran out.
+        p.unfinished += !r.won && (r.stuck || r.energyLeft > 0);
+        p.energyLeft += r.energyLeft;
+        p.allExchanges += r.exchanges;
+        p.mana += r.mana;
+        if (r.won) {
+            p.exchanges += r.exchanges;
+            p.playSeconds += r.playSeconds;
+        }
+        if (withRandom) {
+            p.randomWins += LevelSimulator::Play(layout, level, static_cast<std::uint32_t>(seed),
+                                                 AutoPlayer::RandomMove, 900.0f)
+                                .won;
+        }
+    }
+    if (p.wins > 0) {
+        p.exchanges /= p.wins;
+        p.playSeconds /= p.wins;
+    }
+    return p;
+}
+
+std::string Range(double low, double high) {
+    char text[64];
+    if (high > 0)
+        std::snprintf(text, sizeof text, "%.0f-%.0f", low, high);
+    else
+        std::snprintf(text, sizeof text, ">= %.0f", low);
+    return text;
+}
 
 using Spot = std::pair<long, long>;
 
@@ -160,13 +221,21 @@ int main(int argc, char** argv) {
             std::cerr << "no stage " << stage << " in the catalogue\n";
             return 1;
         }
-        const double band = kMinWinRate[s < 5 ? s : 4];
-        const bool lastStage = s + 1 == catalogue.GetStageCount();
+        const StageBand& band = kBands[s < 5 ? s : 4];
+        const bool withRandom = band.random > 0;
         const unsigned count = catalogue.GetLevelCount(s);
-        int failures = 0;
+        int failures = 0, stageWins = 0, stageRandomWins = 0, stagePlays = 0;
+        // The level before the first one of this stage, for the length step.
+        double previousExchanges = 0;
+        if (s > 0) {
+            const LevelRecord& last =
+                *catalogue.GetLevelRecord(s - 1, catalogue.GetLevelCount(s - 1) - 1);
+            previousExchanges =
+                PlayLevel(BoardFile::Load(files, last.name, &log), last, seeds, false).exchanges;
+        }
         std::printf(
-            "level  board    cells layers colours factor energy  wins   win%%  "
-            "energy left  exchanges  mana/exch  verdict\n");
+            "level  board    cells layers colours factor energy  wins   win%%  random  "
+            "energy left  exchanges  play s  mana/exch  verdict\n");
         const std::clock_t start = std::clock();
         for (unsigned l = 0; l < count; ++l) {
             const LevelRecord& level = *catalogue.GetLevelRecord(s, l);
@@ -175,43 +244,63 @@ int main(int argc, char** argv) {
             int layers = 0;
             for (const CellRecord& c : layout.cells)
                 layers += c.type;
-            int wins = 0, unfinished = 0;
-            double energyLeft = 0, exchanges = 0, mana = 0;
-            for (int seed = 1; seed <= seeds && problems.empty(); ++seed) {
-                SimulationResult r = LevelSimulator::Play(
-                    layout, level, static_cast<std::uint32_t>(seed), AutoPlayer::Greedy, 900.0f);
-                wins += r.won;
-                // Neither won nor out of energy: the bot found no move or time ran out.
-                unfinished += !r.won && (r.stuck || r.energyLeft > 0);
-                energyLeft += r.energyLeft;
-                exchanges += r.exchanges;
-                mana += r.mana;
-            }
-            const double rate = double(wins) / seeds;
+            LevelPlays p;
+            if (problems.empty())
+                p = PlayLevel(layout, level, seeds, withRandom);
+            const double rate = double(p.wins) / seeds;
+            stageWins += p.wins;
+            stageRandomWins += p.randomWins;
+            stagePlays += seeds;
+            auto outside = [](double v, double low, double high) {
+                return (low > 0 && v < low) || (high > 0 && v > high);
+            };
             if (problems.empty()) {
-                if (unfinished > 0)
-                    problems.push_back(std::to_string(unfinished) + " plays never ended");
-                if (rate < band)
-                    problems.push_back("win rate below " + std::to_string(int(band * 100)) + "%");
-                if (lastStage && l >= count / 2 && wins == seeds)
-                    problems.push_back("never lost: the last stage must stay a challenge");
+                if (p.unfinished > 0)
+                    problems.push_back(std::to_string(p.unfinished) + " plays never ended");
+                if (rate < kMinLevelWinRate)
+                    problems.push_back("win rate below " +
+                                       std::to_string(int(kMinLevelWinRate * 100)) + "%");
+                if (outside(p.exchanges, band.minExchanges, band.maxExchanges))
+                    problems.push_back("mean exchanges outside " +
+                                       Range(band.minExchanges, band.maxExchanges));
+                if (outside(p.playSeconds, band.minSeconds, band.maxSeconds))
+                    problems.push_back("play time outside " +
+                                       Range(band.minSeconds, band.maxSeconds) + " s");
+                if (previousExchanges > 0 && p.exchanges < previousExchanges * (1 - kMaxShortening))
+                    problems.push_back("more than a third shorter than the level before");
             }
+            previousExchanges = p.exchanges;
             char line[256];
             std::snprintf(line, sizeof line,
-                          "%u-%-4u %-8s %5zu %6d %7d %6.2f %6d  %2d/%-2d %5.0f%%  %11.2f  "
-                          "%9.2f  %9.2f  %s",
+                          "%u-%-4u %-8s %5zu %6d %7d %6.2f %6d  %2d/%-2d %5.0f%%  %6s  %11.2f  "
+                          "%9.2f  %6.1f  %9.2f  %s",
                           s + 1, l + 1, level.name.c_str(), layout.cells.size(), layers,
                           level.colorCount, level.energyFactor,
-                          static_cast<int>(layers * 0.7599999904632568 * level.energyFactor), wins,
-                          seeds, rate * 100, energyLeft / seeds, exchanges / seeds,
-                          exchanges > 0 ? mana / exchanges : 0.0, problems.empty() ? "ok" : "FAIL");
+                          static_cast<int>(layers * 0.7599999904632568 * level.energyFactor),
+                          p.wins, seeds, rate * 100,
+                          withRandom
+                              ? (std::to_string(p.randomWins) + "/" + std::to_string(seeds)).c_str()
+                              : "-",
+                          p.energyLeft / seeds, p.exchanges, p.playSeconds,
+                          p.allExchanges > 0 ? p.mana / p.allExchanges : 0.0,
+                          problems.empty() ? "ok" : "FAIL");
             std::cout << line << "\n";
-            for (const std::string& p : problems)
-                std::cout << "       " << level.name << ": " << p << "\n";
+            for (const std::string& problem : problems)
+                std::cout << "       " << level.name << ": " << problem << "\n";
             failures += !problems.empty();
         }
-        std::printf("stage %d: %d of %u levels fail (band >= %.0f%%), %.1f s CPU\n", stage,
-                    failures, count, band * 100, double(std::clock() - start) / CLOCKS_PER_SEC);
+        const double greedyRate = stagePlays ? double(stageWins) / stagePlays : 0;
+        const double randomRate = stagePlays ? double(stageRandomWins) / stagePlays : 0;
+        std::printf("stage %d: %d of %u levels fail; greedy %.0f%% (band >= %.0f%%)", stage,
+                    failures, count, greedyRate * 100, band.greedy * 100);
+        if (withRandom)
+            std::printf(", random %.0f%% (band >= %.0f%%)", randomRate * 100, band.random * 100);
+        std::printf(", %.1f s CPU\n", double(std::clock() - start) / CLOCKS_PER_SEC);
+        const bool stageFails =
+            greedyRate < band.greedy || (withRandom && randomRate < band.random);
+        if (stageFails)
+            std::printf("stage %d: win rate below its band\n", stage);
+        failures += stageFails;
         return failures ? 1 : 0;
     } catch (const VarnelEngine::FatalError& e) {
         std::cerr << e.text << "\n";

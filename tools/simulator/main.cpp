@@ -39,9 +39,9 @@ bool ParseOptions(const std::vector<std::string>& args, Dewdrop::SimulationOptio
             if (!value(v))
                 return false;
             if (v == "greedy") {
-                options.strategy = Dewdrop::AutoPlayer::Greedy;
+                options.strategies = {Dewdrop::AutoPlayer::Greedy};
             } else if (v == "random") {
-                options.strategy = Dewdrop::AutoPlayer::RandomMove;
+                options.strategies = {Dewdrop::AutoPlayer::RandomMove};
             } else {
                 error = "unknown strategy " + v + " (greedy or random)";
                 return false;
