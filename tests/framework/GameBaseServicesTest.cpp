@@ -172,6 +172,8 @@ TEST_F(GameBaseServicesTest, AKeyHeldAcrossADisplayResetDoesNotAct) {
     EXPECT_FALSE(controls.inputBlocked);
     controls.SetKeyState("MOUSE1", true);
     EXPECT_TRUE(controls.WasKeyPressed("MOUSE1"));
+}
+
 TEST_F(GameBaseServicesTest, AnUnwritableUserFolderIsSaidOnceAndTheGameGoesOn) {
     fs::create_directories(folder);
     const fs::path user = folder / "user";

@@ -7,6 +7,7 @@
 #include "BoardTestSupport.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/Error.h"
+#include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Timer.h"
 #include "engine/render/Model.h"
 #include "game/CameraControl.h"
