@@ -12,11 +12,11 @@
 #include "engine/config/Controls.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
+#include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/TextureManager.h"
-#include "engine/kernel/Error.h"
 #include "framework/GameBase.h"
 #include "tests/engine/kernel/ScopedEnvironment.h"
 
@@ -129,7 +129,9 @@ TEST_F(GameBaseServicesTest, DebugCommandsPrintTheirFiguresToTheConsoleAndTheLog
         "Sounds count: ",
         "Texture 1: diffuse_data\\ui\\first.jpg",
         "Texture 2: diffuse_data\\ui\\second.jpg_with_mip_mapping"};
-    const std::string shown = ConsoleText(console);
+    // The console wraps long lines to its width; the figures are read across the breaks.
+    std::string shown = ConsoleText(console);
+    std::erase(shown, '\n');
     const std::string logged = game.LogText();
     for (const std::string& line : expected) {
         EXPECT_NE(shown.find(line), std::string::npos) << line << " not in the console:\n" << shown;

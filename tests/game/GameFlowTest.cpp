@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -329,6 +330,11 @@ protected:
         options.installPath = user.path;
         options.headless = true;
         options.noMessageBox = true;
+        // A start needs at least one font; its missing files are only logged.
+        const std::filesystem::path fonts = std::filesystem::path(user.path) / "Data/ui/fonts";
+        std::filesystem::create_directories(fonts);
+        std::ofstream(fonts / "en.ini")
+            << "1\n0\nui\\fonts\\f.fnt\nf.jpg\nf_alpha.jpg\n16\n4\n0\n0\n0\n";
     }
     // A profile written before the game starts.
     void Seed(const Profiled& p) {
