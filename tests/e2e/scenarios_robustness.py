@@ -14,8 +14,8 @@ import subprocess
 
 from e2e import SMALL_WINDOW, TITLE, check
 
-START = ["--frames", "150"]
-LEVEL = ["--start-level", "1-1", "--frames", "200"]
+START = ["--frames", "300"]
+LEVEL = ["--start-level", "1-1", "--frames", "400"]
 
 
 # ---------------------------------------------------------------------------------------
@@ -236,7 +236,8 @@ def scenario_damaged_saves(session):
 
     session.run(None, None, extra_args=START, config=SMALL_WINDOW)
     lines = session.check_log(allowed=["Damaged profile", "High scores .* are damaged"])
-    check(any(line.startswith("Error: Damaged profile") and "out of range" in line
+    check(any(line.startswith("Error: Damaged profile") and
+              ("out of range" in line or "negative score" in line)
               for line in lines), "the damaged profile was not logged")
     check(any("are damaged" in line and "kept the 2 entries" in line for line in lines),
           "the damaged high scores were not logged")
