@@ -138,13 +138,13 @@ def light_share(picture, area):
     return light / total
 
 
-# Frames of the run (seed 7). The bot's last swap of level 1-10 is clicked at frame 857 (see
+# Frames of the run (seed 7). The bot's last swap of level 1-10 is clicked at frame 2062 (see
 # run1.recorded); the window has counted its bonus about 400 frames later (LC_1); the guide
 # has printed its line on the stage reward about 390 frames after that button (SPEECH_1); the
 # map comes up about 90 frames after the reward is left (MAP_1).
-LC_1 = 1290
-SPEECH_1 = 1690
-MAP_1 = 1790
+LC_1 = 2495
+SPEECH_1 = 2895
+MAP_1 = 2995
 
 
 def scenario_stage_complete(session):
@@ -210,14 +210,14 @@ def is_blue(colour):
 
 
 # Frames of the run (seed GAME_SEED, one the bot wins the last level with): its last swap is
-# clicked at frame 1369; level complete as for stage 1; the reward is left after a short look,
+# clicked at frame 5086; level complete as for stage 1; the reward is left after a short look,
 # before the guide speaks; the game complete window is up about 220 frames later and the high
 # scores 200 frames after its button.
 GAME_SEED = 2
-LC_5 = 1800
-REWARD_5 = 1930
-GAME_COMPLETE_5 = 2160
-HIGH_SCORES_5 = 2360
+LC_5 = 5517
+REWARD_5 = 5647
+GAME_COMPLETE_5 = 5877
+HIGH_SCORES_5 = 6077
 
 
 def scenario_game_complete(session):
