@@ -1,4 +1,5 @@
 // The flow of screens: what the game object does with each window's result.
+#include "engine/config/Config.h"
 #include "engine/kernel/Engine.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
@@ -430,14 +431,33 @@ void GameBase::HandleHighScoresWindowResult() {
 void GameBase::HandleOptionsWindowResult() {
     if (PassResult(optionsWindow) == R::ToMainMenu) {
         optionsWindow->Hide();
+        // A language chosen in the options greets the player in the main menu already.
+        if (config && !config->IsReady("g_update_language")) {
+            config->SetReady("g_update_language", true);
+            SwitchLanguage();
+        }
         ShowWindow(mainMenuWindow);
     }
 }
 
 void GameBase::HandleHelpWindowResult() {
-    if (PassResult(helpWindow) == R::ToMainMenu) {
-        helpWindow->Hide();
-        ShowWindow(mainMenuWindow);
+    switch (PassResult(helpWindow)) {
+        case R::ToMainMenu:
+            helpWindow->Hide();
+            ShowWindow(mainMenuWindow);
+            break;
+        case R::Resume:
+            // Opened from a level: back to it.
+            helpWindow->Hide();
+            if (gameLogicWindow) {
+                gameLogicWindow->SetActive(true);
+            }
+            if (gameLogic) {
+                gameLogic->SetState(GameLogicBase::Playing);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -478,6 +498,18 @@ void GameBase::HandleGameLogicWindowResult() {
             break;
         case R::ToGameMenu:
             suspend(gameLogicMenuWindow);
+            break;
+        case R::ToHelp:
+            // Help from the level pauses it, as the other dialogs over it do.
+            if (helpWindow) {
+                if (gameLogicWindow) {
+                    gameLogicWindow->SetActive(false);
+                }
+                helpWindow->ShowOverLevel();
+                if (gameLogic) {
+                    gameLogic->SetState(GameLogicBase::Paused);
+                }
+            }
             break;
         default:
             break;
@@ -671,18 +703,28 @@ void GameBase::HandleGameCompleteWindowResult() {
 }
 
 void GameBase::HandleGameOverWindowResult() {
-    if (PassResult(gameOverWindow) != R::Done) {
+    const R result = PassResult(gameOverWindow);
+    if (result != R::Done && result != R::TryAgain) {
         return;
     }
     gameOverWindow->Hide();
     ProfileBase* profile = GetCurrentProfile();
     int score = (gameLogic ? gameLogic->GetScoreKeeper().GetScore() : 0) +
                 (profile ? profile->totalScore : 0);
-    if (score != 0 && profile) {
-        const HighScoreEntry* entry = nullptr;
-        if (highScores) {
-            entry = highScores->AddEntry(static_cast<std::uint32_t>(score), profile->GetName());
+    const HighScoreEntry* entry = nullptr;
+    if (score != 0 && profile && highScores) {
+        entry = highScores->AddEntry(static_cast<std::uint32_t>(score), profile->GetName());
+    }
+    if (result == R::TryAgain) {
+        // The same level at once: the new game the menus would start, without the menus.
+        if (profile) {
+            profile->ResetGame();
+            profile->Save();
         }
+        if (startGameLogicWindow) {
+            startGameLogicWindow->SetResult(R::StartGame);
+        }
+    } else if (score != 0 && profile) {
         ShowWindow(highScoresWindow, 10, entry);
     } else {
         ShowWindow(mainMenuWindow);
