@@ -222,6 +222,11 @@ void InputReplayer::Send(const InputEvent& e) {
             event.window.event = e.kind == InputEvent::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
                                                                  : SDL_WINDOWEVENT_FOCUS_GAINED;
             break;
+        case InputEvent::Leave:
+            if (window) {
+                window->MoveCursorOutside();
+            }
+            return;
         case InputEvent::Quit:
             event.type = SDL_QUIT;
             break;

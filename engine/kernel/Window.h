@@ -47,6 +47,10 @@ public:
     void RemoveEventListener(int id);
 
     bool HasFocus() const;
+    // The cursor is over this window (the system reports it entering and leaving).
+    bool IsMouseInside() const;
+    // Puts the system cursor beside the window, on the screen (input replays).
+    void MoveCursorOutside();
     // Per frame: minimise on focus loss, Alt+Enter.
     void Update();
     void SetMode(unsigned screenWidth, unsigned screenHeight, bool fullscreen, unsigned width,
