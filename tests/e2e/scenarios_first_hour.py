@@ -157,33 +157,40 @@ def scenario_level_keys(session):
 
 def scenario_idle_hint(session):
     """With "g_hint_delay" 2 the tip marker points at a legal exchange two seconds after the
-    level opens; the exchange it shows makes a group, which hides it. H shows it at once."""
+    level opens; the exchange it shows is made when clicked, and the next hint follows two
+    seconds later at another one. With the delay 0 no hint comes by itself; H shows it."""
     session.require("--start-level")
-    s = Script().at(seconds(3.0)).screenshot()                  # before the hint
-    s.at(seconds(7.0)).screenshot()                             # the hint
+    # Run 1: no hint by itself; the same moment of the level for comparison; then H.
+    s = Script().at(seconds(7.0)).screenshot()
+    s.key("H", pause=1.0)
+    plain_shots = session.run(s.text(), s.frame + 1, config=dict(SMALL_WINDOW, **QUIET),
+                              extra_args=LEVEL_ARGS)
+    session.check_log()
+    asked = hint_points(session)
+    check(len(asked) == 1, f"H did not show one hint: {asked}")
+    # Run 2: the hint after two idle seconds, then its exchange clicked.
+    s = Script().at(seconds(7.0)).screenshot()
     shots = session.run(s.text(), s.frame + 1, config=dict(SMALL_WINDOW, g_hint_delay="2"),
                         extra_args=LEVEL_ARGS)
     session.check_log()
     hints = hint_points(session)
-    check(len(hints) == 1, f"expected one hint after idling, the log names {hints}")
-    before, shown = (session.picture(p) for p in shots)
+    check(len(hints) == 1, f"expected one hint after idling: {hints}")
+    plain, shown = session.picture(plain_shots[0]), session.picture(shots[0])
     first, second = hints[0]
-    # The marker stands out on both cells more than the flapping wings elsewhere.
-    marked = min(changed(before, shown, first), changed(before, shown, second))
-    calm = changed(before, shown, (400, 540), 40)
-    check(marked > 20 and marked > 2 * calm,
+    # The same frame of the same level: only the marker differs.
+    marked = min(changed(plain, shown, first), changed(plain, shown, second))
+    calm = changed(plain, shown, (250, 450), 40)
+    check(marked > 20 and marked > 4 * calm,
           f"the hint is not visible at {first} and {second} ({marked:.0f} against {calm:.0f})")
 
-    # Run 2: the hinted exchange, clicked, is made (the hint hides and shows again later,
-    # at another exchange); H brings it back at once.
     s = Script().at(seconds(7.0)).click(*first, pause=0.3).click(*second, pause=0.3)
-    s.at(seconds(8.5)).key("H", pause=0.5)
+    s.at(seconds(12.0))
     session.run(s.text(), s.frame + 1, config=dict(SMALL_WINDOW, g_hint_delay="2"),
                 extra_args=LEVEL_ARGS)
     session.check_log()
     again = hint_points(session)
     check(len(again) == 2 and again[0] == hints[0] and again[1] != hints[0],
-          f"the hinted exchange was not made, or H showed no new hint: {again}")
+          f"the hinted exchange was not made (no new hint after it): {again}")
 
 
 def scenario_edge_turning(session):

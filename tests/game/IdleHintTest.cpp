@@ -39,14 +39,17 @@ TEST_F(IdleHintTest, PointsAtBothCellsOfALegalExchangeAfterTheDelay) {
 }
 
 TEST_F(IdleHintTest, TheNextExchangeHidesItAndStartsTheWaitAgain) {
+    Run(4.0f, 0.0f);  // the butterflies settle on the new board
     hint.ShowNow();
     ASSERT_TRUE(hint.IsShown()) << "asked for, it shows at once";
     Cell* a = const_cast<Cell*>(hint.GetFirst());
     Cell* b = const_cast<Cell*>(hint.GetSecond());
+    const int before = harness.board->GetStats().exchanges;
     harness.Exchange(a, b);
-    hint.Update(kDt, 2.0f);
+    Run(0.5f, 2.0f);
+    ASSERT_EQ(harness.board->GetStats().exchanges, before + 1) << "the hinted exchange is legal";
     EXPECT_FALSE(hint.IsShown());
-    EXPECT_LT(hint.GetIdleTime(), kDt * 1.5f);
+    EXPECT_LT(hint.GetIdleTime(), 0.55f);
     harness.RunUntilQuiet();
     Run(2.1f, 2.0f);
     EXPECT_TRUE(hint.IsShown());
