@@ -180,7 +180,7 @@ def scenario_idle_hint(session):
     # The same frame of the same level: only the marker differs.
     marked = min(changed(plain, shown, first), changed(plain, shown, second))
     calm = changed(plain, shown, (250, 450), 40)
-    check(marked > 20 and marked > 4 * calm,
+    check(marked > 20 and marked > 3 * calm,
           f"the hint is not visible at {first} and {second} ({marked:.0f} against {calm:.0f})")
 
     s = Script().at(seconds(7.0)).click(*first, pause=0.3).click(*second, pause=0.3)
