@@ -4,12 +4,13 @@
 
 namespace GameFramework {
 
-// The help (credits) screen.
+// The help screen: how to play, then the credits. Opened over a level it reports Resume.
 class GUIHelpWindowBase : public GUIScreenWindowBase {
 public:
     ~GUIHelpWindowBase() override;
 
     virtual void Show() { shown = true; }
+    virtual void ShowOverLevel() { shown = true; }
 };
 
 }  // namespace GameFramework

@@ -194,8 +194,12 @@ void GameBase::Init() {
 
     SetRandomSeed(options.seed ? *options.seed : ClockSeed());
 
-    languageManager = new LanguageManager(registryKey, fileManager, &registry);
     RegisterVariables();
+    // The language chosen in the options wins over the registry's; the command line over both.
+    if (!options.language && !languageSetting.empty()) {
+        registry.SetOverride("Language", languageSetting);
+    }
+    languageManager = new LanguageManager(registryKey, fileManager, &registry);
     LoadFonts();
     LoadTexts();
     // The GUI works on an 800 x 600 virtual screen.
@@ -249,6 +253,24 @@ void GameBase::RegisterVariables() {
     config->Register("d_get_loaded_textures", ConfigType::Command, "", false, nullptr, false);
     config->Register("d_show_statistics", ConfigType::Bool, "0", true, &statisticsShown, false);
     config->Register("g_update_video_mode", ConfigType::Command, "", false, nullptr, false);
+    config->Register("g_language", ConfigType::String, "", true, &languageSetting, false);
+    config->Register("g_update_language", ConfigType::Command, "", false, nullptr, false);
+}
+
+void GameBase::SwitchLanguage() {
+    if (!languageManager || languageSetting.empty() ||
+        languageSetting == languageManager->GetCode()) {
+        return;
+    }
+    if (!languageManager->SetLanguage(languageSetting)) {
+        messageManager->Error("No language \"" + languageSetting + "\" to switch to");
+        return;
+    }
+    messageManager->Message("Language switched to \"" + languageManager->GetCode() + "\"");
+    // Every font table names the same fonts, which hold the glyphs of all six languages:
+    // only the texts change.
+    LoadTexts();
+    OnLanguageChanged();
 }
 
 // Fonts, texts and the console arrive with the GUI toolkit.
@@ -521,6 +543,10 @@ void GameBase::Frame() {
     if (!config->IsReady("g_update_video_mode")) {
         renderSystem->CheckVideoMode();
         config->SetReady("g_update_video_mode", true);
+    }
+    if (!config->IsReady("g_update_language")) {
+        config->SetReady("g_update_language", true);
+        SwitchLanguage();
     }
     if (renderSystem->NeedsReset()) {
         PauseAllMusic(true, 0.0f, false);

@@ -144,6 +144,10 @@ public:
     virtual void ProcessDebugCommands();
     // True once per firing of a command, which it re-arms.
     bool TakeCommand(const std::string& name);
+    // The player chose another language ("g_language"): its texts replace the current ones at
+    // once, then the game refreshes what it built from them.
+    void SwitchLanguage();
+    virtual void OnLanguageChanged() {}
     virtual double GetDefaultMusicVolume() const { return 1.0; }
     virtual double GetDefaultSoundVolume() const { return 1.0; }
     virtual void ResetRenderDevice();
@@ -271,6 +275,8 @@ protected:
     VarnelEngine::SoundManager* soundManager = nullptr;
 
     bool statisticsShown = false;
+    // The player's language from the options; empty: the registry's.
+    std::string languageSetting;
     int consoleFont = 0;
     VarnelEngine::Console* console = nullptr;  // absent unless created
     LanguageManager* languageManager = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/config/Config.h"
 #include "engine/kernel/Engine.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
@@ -397,11 +398,23 @@ void GameBase::HandleHighScoresWindowResult() {
 }
 
 void GameBase::HandleOptionsWindowResult() {
-    Follow(optionsWindow, {{R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }}});
+    const auto toMenu = [this] {
+        // A language chosen in the options greets the player in the main menu already.
+        if (config && !config->IsReady("g_update_language")) {
+            config->SetReady("g_update_language", true);
+            SwitchLanguage();
+        }
+        ShowWindow(mainMenuWindow);
+    };
+    Follow(optionsWindow, {{R::ToMainMenu, toMenu}});
 }
 
 void GameBase::HandleHelpWindowResult() {
-    Follow(helpWindow, {{R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }}});
+    Follow(helpWindow, {
+                           {R::ToMainMenu, [this] { ShowWindow(mainMenuWindow); }},
+                           // Opened from a level: back to it.
+                           {R::Resume, [this] { ResumeLevel(); }},
+                       });
 }
 
 // ---- the level ------------------------------------------------------------------------
@@ -430,10 +443,22 @@ void GameBase::HandleGameLogicWindowResult() {
             }
         };
     };
+    // Help from the level pauses it, as the other dialogs over it do.
+    const auto help = [this] {
+        if (!helpWindow) {
+            return;
+        }
+        SetLevelActive(false);
+        helpWindow->ShowOverLevel();
+        if (gameLogic) {
+            gameLogic->SetState(GameLogicBase::Paused);
+        }
+    };
     Follow(gameLogicWindow, {
                                 {R::ToExit, suspend(gameLogicGameExitWindow), kReporterStays},
                                 {R::Pause, suspend(gameLogicPauseWindow), kReporterStays},
                                 {R::ToGameMenu, suspend(gameLogicMenuWindow), kReporterStays},
+                                {R::ToHelp, help, kReporterStays},
                             });
     if (gameLogic && gameLogic->IsStateChanged()) {
         // Cleared now so that a later pass of this frame does not act on it again.
@@ -572,18 +597,33 @@ void GameBase::HandleGameCompleteWindowResult() {
 }
 
 void GameBase::HandleGameOverWindowResult() {
-    const auto done = [this] {
+    const auto finish = [this](bool tryAgain) {
         ProfileBase* profile = GetCurrentProfile();
         int score = (gameLogic ? gameLogic->GetScoreKeeper().GetScore() : 0) +
                     (profile ? profile->totalScore : 0);
-        if (score != 0 && profile) {
+        if (tryAgain) {
+            // The high-score entry the menus would make, then the same level at once.
+            if (score != 0 && highScores && profile) {
+                highScores->AddEntry(static_cast<std::uint32_t>(score), profile->GetName());
+            }
+            if (profile) {
+                profile->ResetGame();
+                profile->Save();
+            }
+            if (startGameLogicWindow) {
+                startGameLogicWindow->SetResult(R::StartGame);
+            }
+        } else if (score != 0 && profile) {
             ShowNewHighScore(score, HighScoresOrigin::GameOver);
         } else {
             ShowWindow(mainMenuWindow);
         }
         CloseLevel();
     };
-    Follow(gameOverWindow, {{R::Done, done}});
+    Follow(gameOverWindow, {
+                               {R::Done, [finish] { finish(false); }},
+                               {R::TryAgain, [finish] { finish(true); }},
+                           });
 }
 
 }  // namespace GameFramework

@@ -119,6 +119,11 @@ void InputReplayer::Send(const InputEvent& e) {
             event.type =
                 e.kind == InputEvent::FocusLost ? DeviceEvent::FocusLost : DeviceEvent::FocusGained;
             break;
+        case InputEvent::Leave:
+            if (window) {
+                window->MoveCursorOutside();
+            }
+            return;
         case InputEvent::Quit:
             event.type = DeviceEvent::Quit;
             break;

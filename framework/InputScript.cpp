@@ -46,6 +46,8 @@ const char* KindName(InputEvent::Kind kind) {
         case InputEvent::FocusLost:
         case InputEvent::FocusGained:
             return "focus";
+        case InputEvent::Leave:
+            return "leave";
         case InputEvent::Quit:
             return "quit";
     }
@@ -158,11 +160,11 @@ bool InputScript::ParseLine(const std::string& line, std::vector<InputEvent>& ev
         }
         event.kind = args[0] == "lost" ? InputEvent::FocusLost : InputEvent::FocusGained;
         events.push_back(event);
-    } else if (kind == "quit") {
+    } else if (kind == "leave" || kind == "quit") {
         if (!expect(0)) {
             return false;
         }
-        event.kind = InputEvent::Quit;
+        event.kind = kind == "leave" ? InputEvent::Leave : InputEvent::Quit;
         events.push_back(event);
     } else {
         error = "unknown event \"" + kind + "\"";
@@ -209,6 +211,7 @@ std::string InputScript::Format(const InputEvent& event) {
             return line + " lost";
         case InputEvent::FocusGained:
             return line + " gained";
+        case InputEvent::Leave:
         case InputEvent::Quit:
             return line;
     }

@@ -18,6 +18,7 @@ struct InputEvent {
         Text,
         FocusLost,
         FocusGained,
+        Leave,
         Quit
     };
 
@@ -42,6 +43,7 @@ struct InputEvent {
 //   152 key ESCAPE          press, release in the next frame
 //   160 text Anna           typed characters, UTF-8: the rest of the line after one space
 //   170 focus lost          the window loses or gains ("focus gained") the input focus
+//   180 leave               the cursor leaves the window (a "move" brings it back)
 //   900 quit                the player closes the window
 //
 // Blank lines and lines starting with "#" are ignored. Events of one frame keep their order.

@@ -66,6 +66,16 @@ LanguageManager::LanguageManager(const std::string& registryKey,
     SetLocale();
 }
 
+bool LanguageManager::SetLanguage(const std::string& code) {
+    const LanguageInfo* language = FindLanguage(code);
+    if (!language || !fileManager->Exists(FontTablePath(language->code))) {
+        return false;
+    }
+    currentLanguage = language;
+    SetLocale();
+    return true;
+}
+
 LanguageManager::~LanguageManager() = default;
 
 const LanguageInfo* LanguageManager::FindLanguage(const std::string& code) const {

@@ -38,6 +38,8 @@ public:
     const LanguageInfo* FindLanguage(const std::string& code) const;
     const LanguageInfo* GetCurrentLanguage() const { return currentLanguage; }
     const std::string& GetCode() const { return currentLanguage->code; }
+    // Makes the language of code current when its font table exists; false otherwise.
+    bool SetLanguage(const std::string& code);
     const std::vector<std::unique_ptr<LanguageInfo>>& GetLanguages() const { return languages; }
     // The locale set for LC_CTYPE and LC_COLLATE, empty when none could be set.
     const std::string& GetLocaleName() const { return localeName; }

@@ -29,7 +29,8 @@ enum class WindowResult : int {
     StartGame = 22,
     ToUpgrade = 23,
     ToIntroduction = 24,
-    ToRelax = 25
+    ToRelax = 25,
+    TryAgain = 26
 };
 
 }  // namespace GameFramework

@@ -138,6 +138,8 @@ void Game::RegisterVariables() {
                      false);
     config->Register("g_camera_value", VarnelEngine::ConfigType::Float, "1", true, &cameraValue,
                      false);
+    config->Register(GUIGameLogicWindow::kHintDelayVariable, VarnelEngine::ConfigType::Integer,
+                     "15", true, &hintDelay, false);
 }
 
 void Game::LoadSounds() {
@@ -242,8 +244,12 @@ GUIHighScoresWindowBase* Game::CreateHighScoresWindow() {
                                    profileManager, highScores);
 }
 GUIOptionsWindowBase* Game::CreateOptionsWindow() {
-    return new GUIOptionsWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager,
-                                profileManager);
+    auto* options = new GUIOptionsWindow(MenuRoot(), engine, soundBank, MenuModels(),
+                                         menuWindowManager, profileManager);
+    options->currentLanguage = [this] {
+        return languageManager ? languageManager->GetCode() : std::string("en");
+    };
+    return options;
 }
 GUIHelpWindowBase* Game::CreateHelpWindow() {
     return new GUIHelpWindow(MenuRoot(), engine, soundBank, MenuModels(), menuWindowManager);
@@ -495,6 +501,18 @@ void Game::HandleWindowResults() {
         HandleIntroductionWindowResult();
     if (relaxWindow)
         HandleRelaxWindowResult();
+}
+
+void Game::OnLanguageChanged() {
+    if (backgroundWindow && languageManager) {
+        backgroundWindow->SetLanguage(languageManager->GetCode());
+    }
+    // Texts are looked up every frame; only the titles were kept from construction.
+    for (GUIScreenWindowBase* w : Windows()) {
+        if (auto* menu = dynamic_cast<GUIMenuWindow*>(w)) {
+            menu->RefreshTitle();
+        }
+    }
 }
 
 std::vector<GUIScreenWindowBase*> Game::Windows() const {

@@ -74,6 +74,7 @@ public:
     double GetDefaultMusicVolume() const override { return 0.37; }
     double GetDefaultSoundVolume() const override { return 0.48; }
     void HandleWindowResults() override;
+    void OnLanguageChanged() override;
     void Frame() override;
     void CreateCursor() override;
     void HandleGameLoadingWindowResult() override;
@@ -132,6 +133,7 @@ protected:
 
     int cameraType = 1;
     float cameraValue = 1.0f;
+    int hintDelay = 15;
     GameFramework::GUIUpgradeWindowBase* upgradeWindow = nullptr;
     GameFramework::GUIIntroductionWindowBase* introductionWindow = nullptr;
     GameFramework::GUIRelaxWindowBase* relaxWindow = nullptr;

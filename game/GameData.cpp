@@ -34,6 +34,7 @@ std::vector<GameData::MenuModelEntry> BuildMenuModelList() {
     add("models\\small_window\\edit.mlf", kColoured);
     add("models\\small_window\\button_0.mlf", 0);
     add("models\\small_window\\button_1.mlf", 0);
+    add("models\\small_window\\button_centre.mlf", 0);
     add("models\\big_window\\window.mlf", kColoured);
     add("models\\big_window\\window_area.mlf", 0);
     add("models\\big_window\\button_0.mlf", 0);
@@ -55,6 +56,13 @@ std::vector<GameData::MenuModelEntry> BuildMenuModelList() {
     add("models\\options\\resolution_text_area.mlf", 0);
     add("models\\options\\slider_music.mlf", 0);
     add("models\\options\\slider_sound.mlf", 0);
+    for (const char* row : {"language", "hint"}) {
+        const std::string stem = std::string("models\\options\\") + row;
+        add(stem + "_button_left.mlf", 0);
+        add(stem + "_button_right.mlf", 0);
+        add(stem + "_text.mlf", kColoured);
+        add(stem + "_text_area.mlf", 0);
+    }
     for (int i = 0; i <= 3; ++i) {
         addBuilt("models\\profiles\\button_" + std::to_string(i) + ".mlf", 0);
     }

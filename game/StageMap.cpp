@@ -135,4 +135,12 @@ void StageMap::Update(float dt, GameFramework::ProfileBase* profile) {
     EnableMarks(clickable);
 }
 
+void StageMap::FinishReveal(GameFramework::ProfileBase* profile) {
+    // A reveal has at most two passes; each ends within one long step.
+    constexpr float kLongStep = 1000.0f;
+    for (int pass = 0; revealing && pass < 4; ++pass) {
+        Update(kLongStep, profile);
+    }
+}
+
 }  // namespace Dewdrop

@@ -38,6 +38,8 @@ public:
     // becomes the choice and is saved. Ends any reveal: every mark is shown.
     void Choose(unsigned stage, unsigned level, GameFramework::ProfileBase* profile);
     void Update(float dt, GameFramework::ProfileBase* profile);
+    // Runs the reveal to its end at once (the player clicked during it).
+    void FinishReveal(GameFramework::ProfileBase* profile);
 
     // The mark standing for the level: its own, else the last one before it (0 without).
     int IndexOf(unsigned stage, unsigned level) const;

@@ -26,12 +26,15 @@ const Role A = Role::Area, P = Role::Picture, N = Role::Panel, S = Role::Sheet, 
 // their buttons that every button sits on the writing surface, clear of the rim.
 const std::vector<Element> windows = {
     {"models\\background\\text_area", A, {150, 470, 650, 502}},
-    {"models\\small_window\\window", N, {184, 122, 616, 400}, T + "panel.tga", 20, 1, 1, 16},
+    // Windows over a level hide it completely behind their writing surface.
+    {"models\\small_window\\window", N, {184, 122, 616, 400}, T + "panel_solid.tga", 20, 1, 1, 16},
     {"models\\small_window\\window_area", A, {210, 195, 590, 380}},
     {"models\\small_window\\edit", P, {228, 300, 572, 336}, T + "edit.tga"},
     {"models\\small_window\\button_0", A, {215, 138, 395, 178}},
     {"models\\small_window\\button_1", A, {405, 138, 585, 178}},
-    {"models\\big_window\\window", N, {94, 24, 706, 440}, T + "panel.tga", 20, 1, 1, 26},
+    // A window's only button.
+    {"models\\small_window\\button_centre", A, {310, 138, 490, 178}},
+    {"models\\big_window\\window", N, {94, 24, 706, 440}, T + "panel_solid.tga", 20, 1, 1, 26},
     {"models\\big_window\\window_area", A, {200, 110, 600, 385}},
     {"models\\big_window\\button_0", A, {310, 50, 490, 90}},
     {"models\\big_window\\button_1", A, {498, 50, 678, 90}},
@@ -56,6 +59,15 @@ const std::vector<Element> options = {
     {"models\\options\\resolution_text_area", A, {310, 213, 490, 237}},
     {"models\\options\\slider_music", A, {250, 320, 550, 340}},
     {"models\\options\\slider_sound", A, {250, 270, 550, 290}},
+    // Language and hint delay: a label on the left, a value between two arrows.
+    {"models\\options\\language_button_left", A, {388, 154, 412, 178}},
+    {"models\\options\\language_button_right", A, {628, 154, 652, 178}},
+    {"models\\options\\language_text", N, {420, 151, 620, 181}, T + "plate.tga", 1, 1, 1, 10},
+    {"models\\options\\language_text_area", A, {430, 154, 610, 178}},
+    {"models\\options\\hint_button_left", A, {388, 114, 412, 138}},
+    {"models\\options\\hint_button_right", A, {628, 114, 652, 138}},
+    {"models\\options\\hint_text", N, {420, 111, 620, 141}, T + "plate.tga", 1, 1, 1, 10},
+    {"models\\options\\hint_text_area", A, {430, 114, 610, 138}},
     {"models\\profiles\\button_0", A, {490, 330, 650, 366}},
     {"models\\profiles\\button_1", A, {490, 285, 650, 321}},
     {"models\\profiles\\button_2", A, {490, 240, 650, 276}},

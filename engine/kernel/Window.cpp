@@ -226,6 +226,24 @@ bool Window::HasFocus() const {
     return focused || (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool Window::IsMouseInside() const {
+    return window && SDL_GetMouseFocus() == window;
+}
+
+void Window::MoveCursorOutside() {
+    if (!window) {
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Rect screen{0, 0, x + w + 64, y + h};
+    SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &screen);
+    // Right of the window when the screen reaches that far, else left of it.
+    const int outsideX = x + w + 32 < screen.x + screen.w ? x + w + 32 : std::max(x - 32, 0);
+    SDL_WarpMouseGlobal(outsideX, y + h / 2);
+}
+
 void Window::Update() {
     if (minimizeOnFocusLoss && !minimized && !HasFocus()) {
         // Some window managers refuse; asking once per focus loss is enough.

@@ -49,6 +49,10 @@ public:
     void RemoveEventListener(int id);
 
     bool HasFocus() const;
+    // The cursor is over this window (the system reports it entering and leaving).
+    bool IsMouseInside() const;
+    // Puts the system cursor beside the window, on the screen (input replays).
+    void MoveCursorOutside();
     // Per frame: minimise on focus loss, Alt+Enter.
     void Update();
     // Asks the system to minimise the window.

@@ -216,6 +216,18 @@ void GUIBackgroundWindow::ReadDecorations() {
     }
 }
 
+void GUIBackgroundWindow::SetLanguage(const std::string& language) {
+    for (GUIWindow* w : titleModels) {
+        guiManager->DestroyWindow(w);
+    }
+    titleModels.clear();
+    ReadTitleModels(language);
+    // Shown and faded as the old title was, from the next update on.
+    for (GUIWindow* w : titleModels) {
+        Show(w, false);
+    }
+}
+
 void GUIBackgroundWindow::ReadTitleModels(const std::string& language) {
     const std::string path = "data\\ui\\menus\\models\\background\\title_" + language + ".ini";
     try {

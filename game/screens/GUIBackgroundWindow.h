@@ -86,6 +86,8 @@ public:
     const std::vector<VarnelEngine::GUIWindow*>& GetDecorations() const { return decorations; }
     const std::vector<StagePiece>& GetStagePieces() const { return stagePieces; }
     const std::vector<VarnelEngine::GUIWindow*>& GetTitleModels() const { return titleModels; }
+    // The game's title in another language.
+    void SetLanguage(const std::string& language);
     int GetState() const { return state; }
     int GetStage() const { return stage; }
     float GetFadeLevel() const { return fadeLevel; }

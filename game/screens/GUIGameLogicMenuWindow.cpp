@@ -1,6 +1,7 @@
 #include "game/screens/GUIGameLogicMenuWindow.h"
 
 #include "engine/config/Config.h"
+#include "engine/config/Controls.h"
 #include "engine/gui/GUICheckBox.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/GUIControl.h"
@@ -104,7 +105,7 @@ void GUIGameLogicMenuWindow::Update() {
 
     if (Clicked(exitButton)) {
         SetResult(WindowResult::ToMenuExit);
-    } else if (Clicked(returnButton)) {
+    } else if (Clicked(returnButton) || (inputControls && inputControls->WasKeyPressed("ESCAPE"))) {
         // Back to the level: the title panel goes down once the window has gone.
         ReleasePanel();
         SetResult(WindowResult::Resume);

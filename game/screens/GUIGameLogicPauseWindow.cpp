@@ -11,7 +11,8 @@ GUIGameLogicPauseWindow::GUIGameLogicPauseWindow(VarnelEngine::GUIWindow* parent
                                                  GUIMenuWindowManager* manager)
     : GUIMenuScreen(SmallFrame, parent, engine, soundBank, models, manager) {
     SetTitle("GAME_LOGIC_PAUSED_TITLE");
-    resumeButton = CreateSmallSlotButton(0, "GAME_LOGIC_PAUSED_RESUME");
+    // The only button stands in the middle.
+    resumeButton = CreateButton("small_window\\button_centre.mlf", "GAME_LOGIC_PAUSED_RESUME");
 }
 
 void GUIGameLogicPauseWindow::Show() {

@@ -8,6 +8,7 @@
 #include "engine/gui/GUIFont.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Engine.h"
+#include "engine/kernel/MessageManager.h"
 #include "engine/kernel/TimerManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/AnimationControl.h"
@@ -25,6 +26,7 @@
 #include "game/GameData.h"
 #include "game/GameLogic.h"
 #include "game/GameLogicData.h"
+#include "game/IdleHint.h"
 #include "game/LevelCameraPicking.h"
 #include "game/LevelScene.h"
 
@@ -38,8 +40,10 @@ namespace {
 constexpr const char* kBarEffect = "ui\\menus\\particles\\mana_progress.psf";
 const Color kCaptionColour{0.965f, 0.945f, 0.863f, 1.0f};  // cream
 const Color kValueColour{0.949f, 0.824f, 0.478f, 1.0f};    // pale gold
-// The energy bar is bright gold: its caption needs a dark ink to be read.
-const Color kEnergyCaptionColour{0.055f, 0.165f, 0.184f, 1.0f};  // night teal
+// Bar captions lie over the gold fill and the dark empty track alike: cream letters with a
+// night-teal outline read on both.
+const Color kBarInkColour{0.055f, 0.165f, 0.184f, 1.0f};  // night teal
+constexpr float kOutlineWidth = 1.5f;
 constexpr int kCaptionFont = 1;
 constexpr int kBarFont = 3;
 constexpr int kCentred = TEXT_ALIGN_HCENTER | TEXT_ALIGN_VCENTER;
@@ -218,6 +222,7 @@ void GUIGameLogicWindow::Prepare(const GameLogicData* data,
 void GUIGameLogicWindow::DestroyLevelView() {
     // The view never reads the level while it is torn down: Show may come after the old
     // level was deleted.
+    hint.reset();
     butterflyEffects.reset();
     scene.reset();
     environment.reset();
@@ -256,6 +261,7 @@ void GUIGameLogicWindow::Show(GameFramework::GameLogicBase* logic) {
             std::make_unique<ButterflyEffects>(level->GetItemManager(), *engine->modelManager,
                                                engine->particleSystemManager, gameData);
     }
+    hint = std::make_unique<IdleHint>(board, engine ? engine->modelManager : nullptr);
     manaStartsSeen.assign(board.GetCells().size(), 0);
     for (const auto& cell : board.GetCells()) {
         manaStartsSeen[cell->GetIndex()] = cell->GetManaEffectStarts();
@@ -366,8 +372,9 @@ void GUIGameLogicWindow::Update() {
                 closingStarted = true;
                 cameraControl->StartClosing();
             }
-            // Inactive, the view keeps its sweeps but does not turn at the screen edges.
-            cameraControl->Update(dt, active ? cursor.x : 400.0f);
+            // Inactive, or with the cursor away from a focused window, the view keeps its
+            // sweeps but does not turn at the screen edges.
+            cameraControl->Update(dt, active && EdgeTurningAllowed() ? cursor.x : 400.0f);
         }
         // Inactive, the cursor is kept off the board so nothing is hovered.
         if (active) {
@@ -381,6 +388,7 @@ void GUIGameLogicWindow::Update() {
         if (butterflyEffects) {
             butterflyEffects->Update();
         }
+        UpdateHint(dt);
         UpdateBars(dt);
         UpdateManaEffects(dt);
         UpdateCompanions(dt);
@@ -600,10 +608,12 @@ void GUIGameLogicWindow::UpdateCaptions() {
     };
     text(levelTitle, "GAME_LOGIC_LEVEL", true, caption, kCaptionFont);
     text(scoreTitle, "GAME_LOGIC_SCORE", true, caption, kCaptionFont);
-    text(manaText, "GAME_LOGIC_MANNA", true, caption, kBarFont);
+    const Board* board = level ? &level->GetBoard() : nullptr;
+    QueueBarCaption(manaText, "GAME_LOGIC_MANNA", board ? board->GetManaCollected() : -1,
+                    board ? board->GetManaNeeded() : -1, alpha);
     if (energyShown) {
-        text(energyText, "GAME_LOGIC_ENERGY", true, WithAlpha(kEnergyCaptionColour, alpha),
-             kBarFont);
+        QueueBarCaption(energyText, "GAME_LOGIC_ENERGY", board ? board->GetEnergyLeft() : -1,
+                        board ? board->GetEnergyMax() : -1, alpha);
     }
     if (level) {
         const GameFramework::LevelRecordBase* record = level->GameLogicBase::GetLevel();
@@ -631,6 +641,42 @@ void GUIGameLogicWindow::UpdateCaptions() {
     }
 }
 
+std::u16string GUIGameLogicWindow::BarCaption(const std::u16string& title, int value, int total) {
+    if (value < 0 || total <= 0) {
+        return title;
+    }
+    return title + u"  " + Widen(std::to_string(std::min(value, total))) + u" / " +
+           Widen(std::to_string(total));
+}
+
+void GUIGameLogicWindow::QueueBarCaption(GUIWindow* w, const std::string& key, int value, int total,
+                                         float alpha) {
+    GUIManager* gui = engine ? engine->guiManager : nullptr;
+    if (!w || !gui) {
+        return;
+    }
+    const std::u16string line = BarCaption(gui->GetTextManager()->GetText(key), value, total);
+    GUIFont* font = gui->GetFontManager()->GetFont(kBarFont);
+    if (!font) {
+        w->AddText({0, 0}, WithAlpha(kCaptionColour, alpha), kCentred, kBarFont, line);
+        return;
+    }
+    // Centred by hand: the outline's copies need offsets, which centring would ignore.
+    const auto [width, height] = font->MeasureText(line, 0.0f);
+    const GUIRect area = w->GetLayoutArea();
+    const GUIPoint pen{(area.width - width) / 2.0f, (area.height - height) / 2.0f};
+    const Color ink = WithAlpha(kBarInkColour, alpha);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx != 0 || dy != 0) {
+                w->AddText({pen.x + float(dx) * kOutlineWidth, pen.y + float(dy) * kOutlineWidth},
+                           ink, 0, kBarFont, line);
+            }
+        }
+    }
+    w->AddText(pen, WithAlpha(kCaptionColour, alpha), 0, kBarFont, line);
+}
+
 void GUIGameLogicWindow::UpdateStatistics() {
     statisticsLines.clear();
     Config* config = engine ? engine->config : nullptr;
@@ -652,10 +698,55 @@ void GUIGameLogicWindow::UpdateStatistics() {
     }
 }
 
+bool GUIGameLogicWindow::EdgeTurningAllowed() const {
+    const Window* w = engine ? engine->window : nullptr;
+    return !w || (w->HasFocus() && w->IsMouseInside());
+}
+
+void GUIGameLogicWindow::UpdateHint(float dt) {
+    if (!hint) {
+        return;
+    }
+    const bool wasShown = hint->IsShown();
+    if (level->GetState() != GameLogic::Playing && level->GetState() != GameLogic::Paused) {
+        hint->Hide();
+    } else if (active) {
+        const Config* config = engine ? engine->config : nullptr;
+        hint->Update(dt, config ? float(config->GetInt(kHintDelayVariable)) : 0.0f);
+    }
+    if (!wasShown && hint->IsShown()) {
+        LogHint();
+    }
+}
+
+void GUIGameLogicWindow::LogHint() const {
+    MessageManager* log = engine ? engine->messageManager : nullptr;
+    if (!log || !level || !hint->GetFirst() || !hint->GetSecond()) {
+        return;
+    }
+    // Where the player sees it: the cells' points on the GUI screen.
+    std::string text = "Hint: exchange";
+    for (const Cell* cell : {hint->GetFirst(), hint->GetSecond()}) {
+        float x = 0.0f, y = 0.0f;
+        level->GetCellScreenPoint(*cell, x, y);
+        text += " " + std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+    }
+    log->Message(text);
+}
+
 void GUIGameLogicWindow::ReadInput() {
     Controls* input = engine ? engine->controls : nullptr;
+    if (input && input->WasKeyPressed("H") && hint && level &&
+        level->GetState() == GameLogic::Playing && !hint->IsShown()) {
+        hint->ShowNow();
+        if (hint->IsShown()) {
+            LogHint();
+        }
+    }
     if (Clicked(closeButton)) {
         result = WindowResult::ToExit;
+    } else if (input && input->WasKeyPressed("F1")) {
+        result = WindowResult::ToHelp;
     } else if (input && (input->WasKeyPressed("SPACE") || input->WasKeyPressed("P"))) {
         result = WindowResult::Pause;
     } else if ((input && input->WasKeyPressed("ESCAPE")) || Clicked(menuButton)) {

@@ -32,6 +32,7 @@ class GameData;
 class GameLogic;
 class GameLogicData;
 class GUIControl;
+class IdleHint;
 class LevelCameraPicking;
 class LevelScene;
 
@@ -47,6 +48,8 @@ public:
     static constexpr float kBarSpeed = 0.1f;
     static constexpr float kCompleteManaSpeed = 0.45f;
     static constexpr float kEnergyDrainSpeed = 0.35f;
+    // Seconds without an exchange before the hint shows (saved; 0 turns it off).
+    static constexpr const char* kHintDelayVariable = "g_hint_delay";
 
     // gameData may be null or unloaded (tests without content): the frame is then left out
     // and only the level is shown.
@@ -89,6 +92,7 @@ public:
     CameraControl* GetCameraControl() const { return cameraControl.get(); }
     LevelScene* GetScene() const { return scene.get(); }
     ButterflyEffects* GetButterflyEffects() const { return butterflyEffects.get(); }
+    IdleHint* GetHint() const { return hint.get(); }
     Environment* GetEnvironment() const { return environment.get(); }
     const LevelCameraPicking* GetPicking() const { return picking.get(); }
     GameLogic* GetLevel() const { return level; }
@@ -107,6 +111,8 @@ public:
     bool IsBarEffectPlaying() const;
     int GetActiveManaEffects() const;
     bool IsEnergyBarShown() const { return energyShown; }
+    // A bar's caption with its value ("Mana  12 / 30"); the title alone without a total.
+    static std::u16string BarCaption(const std::u16string& title, int value, int total);
     // The camera mode button's caption key.
     std::string GetModeCaption() const;
     // The statistics lines queued in this frame (empty while "d_show_statistics" is off).
@@ -143,6 +149,13 @@ private:
     void UpdateManaEffects(float dt);
     void UpdateStatistics();
     void ReadInput();
+    void UpdateHint(float dt);
+    // "Hint: exchange x1,y1 x2,y2" with the cells' GUI points, for the log's readers.
+    void LogHint() const;
+    void QueueBarCaption(VarnelEngine::GUIWindow* w, const std::string& key, int value, int total,
+                         float alpha);
+    // The cursor turns the view at the screen edges only inside a window that has the focus.
+    bool EdgeTurningAllowed() const;
     void StartManaEffect(GuiPoint from);
     GuiPoint ManaBarEnd() const;
     VarnelEngine::Model* MenuModel(const std::string& name) const;
@@ -170,6 +183,7 @@ private:
     std::unique_ptr<Environment> environment;
     std::unique_ptr<LevelScene> scene;
     std::unique_ptr<ButterflyEffects> butterflyEffects;
+    std::unique_ptr<IdleHint> hint;
     std::vector<int> manaStartsSeen;
     bool closingStarted = false;
 

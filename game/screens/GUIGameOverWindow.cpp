@@ -13,6 +13,7 @@ GUIGameOverWindow::GUIGameOverWindow(VarnelEngine::GUIWindow* parent, VarnelEngi
     : GUIMenuScreen(SmallFrame, parent, engine, soundBank, models, manager) {
     SetTitle("GAME_OVER_TITLE");
     continueButton = CreateSmallSlotButton(0, "CONTINUE");
+    tryAgainButton = CreateSmallSlotButton(1, "GAME_OVER_TRY_AGAIN");
 }
 
 void GUIGameOverWindow::Show() {
@@ -27,7 +28,7 @@ void GUIGameOverWindow::Update() {
     if (leaving) {
         if (!background || background->IsFadeDone()) {
             leaving = false;
-            result = WindowResult::Done;
+            result = leavingWith;
         }
         return;
     }
@@ -37,7 +38,9 @@ void GUIGameOverWindow::Update() {
     for (int i = 0; i < 2; ++i) {
         QueueBodyLine("GAME_OVER_TEXT_", 134.0f - 23.0f * float(i), i);
     }
-    if (Interactive() && Clicked(continueButton)) {
+    const bool retry = Clicked(tryAgainButton);
+    if (Interactive() && (Clicked(continueButton) || retry)) {
+        leavingWith = retry ? WindowResult::TryAgain : WindowResult::Done;
         HideMenu();
         leaving = true;
         if (background) {

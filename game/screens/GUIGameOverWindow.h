@@ -5,7 +5,8 @@
 
 namespace Dewdrop {
 
-// Shown over a lost level; "CONTINUE" brings the menu background back and then reports Done.
+// Shown over a lost level; "CONTINUE" brings the menu background back and then reports Done,
+// "GAME_OVER_TRY_AGAIN" does the same and reports TryAgain.
 class GUIGameOverWindow : public GUIMenuScreen<GameFramework::GUIGameOverWindowBase> {
 public:
     GUIGameOverWindow(VarnelEngine::GUIWindow* parent, VarnelEngine::Engine* engine,
@@ -16,10 +17,13 @@ public:
     void Show() override;
 
     GUIControl* GetContinueButton() const { return continueButton; }
+    GUIControl* GetTryAgainButton() const { return tryAgainButton; }
 
 private:
     GUIControl* continueButton;
+    GUIControl* tryAgainButton;
     bool leaving = false;
+    GameFramework::WindowResult leavingWith = GameFramework::WindowResult::Done;
 };
 
 }  // namespace Dewdrop

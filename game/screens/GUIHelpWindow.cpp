@@ -1,5 +1,7 @@
 #include "game/screens/GUIHelpWindow.h"
 
+#include "engine/config/Controls.h"
+
 namespace Dewdrop {
 
 using GameFramework::WindowResult;
@@ -47,7 +49,14 @@ int GUIHelpWindow::LineFont(int i) {
 
 void GUIHelpWindow::Show() {
     GUIHelpWindowBase::Show();
+    overLevelOrigin = false;
     RequestShow();
+}
+
+void GUIHelpWindow::ShowOverLevel() {
+    GUIHelpWindowBase::ShowOverLevel();
+    overLevelOrigin = true;
+    RequestShow(true);
 }
 
 void GUIHelpWindow::Update() {
@@ -61,8 +70,15 @@ void GUIHelpWindow::Update() {
     if (!Interactive()) {
         return;
     }
-    if (Clicked(button)) {
-        SetResult(WindowResult::ToMainMenu);
+    if (Clicked(button) || (inputControls && (inputControls->WasKeyPressed("ESCAPE") ||
+                                              inputControls->WasKeyPressed("F1")))) {
+        if (overLevelOrigin) {
+            // Back to the level: the title panel goes down once the window has gone.
+            ReleasePanel();
+            SetResult(WindowResult::Resume);
+        } else {
+            SetResult(WindowResult::ToMainMenu);
+        }
     }
 }
 

@@ -5,7 +5,8 @@
 
 namespace Dewdrop {
 
-// The credits: twelve lines in groups, each group under a heading.
+// How to play and the credits: twelve lines in groups, each group under a heading. Opened
+// from a level, it leads back to it.
 class GUIHelpWindow : public GUIMenuScreen<GameFramework::GUIHelpWindowBase> {
 public:
     static constexpr int kLines = 12;
@@ -19,6 +20,7 @@ public:
 
     void Update() override;
     void Show() override;
+    void ShowOverLevel() override;
 
     // Where line i goes and in which font.
     static float LineY(int i);
@@ -28,6 +30,7 @@ public:
 
 private:
     GUIControl* button = nullptr;
+    bool overLevelOrigin = false;
 };
 
 }  // namespace Dewdrop

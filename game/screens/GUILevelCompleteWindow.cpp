@@ -38,6 +38,8 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(GUIWindow* parent, Engine* engine
       profiles(profiles),
       levels(levels) {
     UseOwnFrame(parent);
+    // A panel that showed empty while it grew looked broken.
+    contentWithFrame = true;
     SetTitle("LEVEL_COMPLETE_TITLE");
     GUIWindow* frame = GetFrameWindow();
 
@@ -65,6 +67,7 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(GUIWindow* parent, Engine* engine
                                            {area.width, area.height}, frame);
         barText->SetOrder(5);
         bonusText = guiManager->CreateWindow(WINDOW_VISIBLE, kBonusPosition, {244, 26}, frame);
+        goalText = guiManager->CreateWindow(WINDOW_VISIBLE, kGoalPosition, {480, 22}, frame);
     }
     button = CreateBigSlotButton(0, "CONTINUE");
 
@@ -78,7 +81,7 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(GUIWindow* parent, Engine* engine
 
 GUILevelCompleteWindow::~GUILevelCompleteWindow() {
     if (guiManager) {
-        for (GUIWindow* w : {bonusText, barText, barWindow}) {
+        for (GUIWindow* w : {goalText, bonusText, barText, barWindow}) {
             if (w) {
                 guiManager->DestroyWindow(w);
             }
@@ -175,7 +178,7 @@ void GUILevelCompleteWindow::Close() {
 }
 
 std::u16string GUILevelCompleteWindow::GetManaCaption() const {
-    return Text("GAME_LOGIC_MANNA") + u" (" + Number(count.GetManaCounted()) + u" / " +
+    return Text("LEVEL_COMPLETE_STAGE_MANA") + u" (" + Number(count.GetManaCounted()) + u" / " +
            Number(count.GetManaTotal()) + u")";
 }
 
@@ -226,6 +229,9 @@ void GUILevelCompleteWindow::Update() {
 
     if (barText) {
         barText->AddText({0, 0}, TextColour(), kCentred, kBodyFont, GetManaCaption());
+    }
+    if (goalText) {
+        goalText->AddTextKey({0, 0}, TextColour(), kCentred, kBodyFont, "LEVEL_COMPLETE_GOAL");
     }
     if (bonusText && count.IsBonusShown()) {
         Color c = TextColour();

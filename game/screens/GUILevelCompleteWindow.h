@@ -22,6 +22,8 @@ public:
     static constexpr int kChargeScoreSound = 1;
     static constexpr int kChargeManaSound = 2;
     static constexpr VarnelEngine::GUIPoint kBonusPosition{278, 154};
+    // The line saying why the level was won, between the bonus and the button.
+    static constexpr VarnelEngine::GUIPoint kGoalPosition{160, 96};
 
     GUILevelCompleteWindow(VarnelEngine::GUIWindow* parent, VarnelEngine::Engine* engine,
                            GameFramework::SoundBank* soundBank, const GameData* models,
@@ -78,6 +80,7 @@ private:
     VarnelEngine::GUIWindow* barText = nullptr;
     VarnelEngine::GUIWindow* bonusText = nullptr;
     int prepaid = 0;
+    VarnelEngine::GUIWindow* goalText = nullptr;
     bool lastOfStage = false;
     bool closing = false;
     bool manaLoop = false;

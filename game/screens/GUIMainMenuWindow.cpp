@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/config/Controls.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
@@ -99,6 +100,9 @@ void GUIMainMenuWindow::Update() {
             }
         }
         SetResult(r);
+    }
+    if (enabled && inputControls && inputControls->WasKeyPressed("F1")) {
+        SetResult(WindowResult::ToHelp);
     }
 }
 

@@ -142,6 +142,7 @@ void GUIMenuWindow::HideMenu() {
 }
 
 void GUIMenuWindow::SetTitle(const std::string& key) {
+    titleKey = key;
     title = Text(key);
 }
 
@@ -228,6 +229,9 @@ void GUIMenuWindow::UpdateMenu() {
     }
     if (menuShown && holdsSlot && !IsAppearing()) {
         alpha = std::min(alpha + kFadeInRate * dt, 1.0f);
+    }
+    if (menuShown && holdsSlot && contentWithFrame) {
+        alpha = std::max(alpha, FrameTint());
     }
 
     // 4. Colours and the controls' own update. The frame is tinted by its appear frame.

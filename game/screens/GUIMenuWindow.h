@@ -73,6 +73,12 @@ public:
     bool HasJustDisappeared() const { return justDisappeared; }
     float GetAlpha() const { return alpha; }
     const std::u16string& GetTitle() const { return title; }
+    // Looks the title up again (the language changed).
+    void RefreshTitle() {
+        if (!titleKey.empty()) {
+            title = Text(titleKey);
+        }
+    }
     GUIControl* GetFrameControl() const { return frameControl; }
     VarnelEngine::GUIWindow* GetFrameWindow() const;
     const std::vector<GUIControl*>& GetControls() const { return controls; }
@@ -92,7 +98,10 @@ protected:
     void ReleasePanel() { releasePanel = true; }
 
     void SetTitle(const std::string& key);
-    void SetTitleText(const std::u16string& text) { title = text; }
+    void SetTitleText(const std::u16string& text) {
+        titleKey.clear();
+        title = text;
+    }
 
     // Takes ownership; the control appears, fades and disappears with the window.
     GUIControl* AddControl(std::unique_ptr<GUIControl> control);
@@ -143,10 +152,13 @@ protected:
     VarnelEngine::Color colour{1, 1, 1, 1};
     float alpha = 0;
     std::u16string title;
+    std::string titleKey;
     // The frame first.
     std::vector<GUIControl*> controls;
     bool panelRaised = false;
     bool releasePanel = false;
+    // The texts and pictures arrive with the frame instead of fading in after it.
+    bool contentWithFrame = false;
 
 private:
     struct Caption {

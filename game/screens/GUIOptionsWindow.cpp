@@ -45,6 +45,8 @@ GUIOptionsWindow::GUIOptionsWindow(GUIWindow* parent, Engine* engine,
     rightArrow = AddControl(std::make_unique<GUIControl>(
         guiManager, GUIControl::Button, MenuModel("options\\resolution_button_right.mlf"),
         MenuModel("controls\\button_arrow_right.mlf"), nullptr, nullptr, GetFrameWindow()));
+    CreateChoiceRow("language", languagePanel, languageLeft, languageRight);
+    CreateChoiceRow("hint", hintPanel, hintLeft, hintRight);
     applyButton = CreateBigSlotButton(1, "OPTIONS_APPLY");
     defaultsButton = CreateBigSlotButton(2, "OPTIONS_DEFAULTS");
     cancelButton = CreateBigSlotButton(0, "CANCEL");
@@ -60,6 +62,54 @@ GUIOptionsWindow::GUIOptionsWindow(GUIWindow* parent, Engine* engine,
 }
 
 GUIOptionsWindow::~GUIOptionsWindow() = default;
+
+void GUIOptionsWindow::CreateChoiceRow(const std::string& row, GUIControl*& panel,
+                                       GUIControl*& left, GUIControl*& right) {
+    const std::string stem = "options\\" + row;
+    const Model& panelModel = MenuModel(stem + "_text.mlf");
+    panel = AddControl(std::make_unique<GUIControl>(
+        guiManager, GUIControl::Picture, panelModel, panelModel, nullptr,
+        &MenuModel(stem + "_text_area.mlf"), GetFrameWindow()));
+    left = AddControl(std::make_unique<GUIControl>(
+        guiManager, GUIControl::Button, MenuModel(stem + "_button_left.mlf"),
+        MenuModel("controls\\button_arrow_left.mlf"), nullptr, nullptr, GetFrameWindow()));
+    right = AddControl(std::make_unique<GUIControl>(
+        guiManager, GUIControl::Button, MenuModel(stem + "_button_right.mlf"),
+        MenuModel("controls\\button_arrow_right.mlf"), nullptr, nullptr, GetFrameWindow()));
+}
+
+std::string GUIOptionsWindow::CurrentLanguage() const {
+    return currentLanguage ? currentLanguage() : std::string(kLanguages[0].code);
+}
+
+int GUIOptionsWindow::HintIndexOf(int seconds) {
+    // The nearest offered delay not below the saved one; a negative one is off.
+    const int count = int(std::size(kHintDelays));
+    for (int i = 0; i < count; ++i) {
+        if (kHintDelays[i] >= seconds) {
+            return i;
+        }
+    }
+    return count - 1;
+}
+
+int GUIOptionsWindow::LanguageIndexOf(const std::string& code) {
+    for (int i = 0; i < int(std::size(kLanguages)); ++i) {
+        if (code == kLanguages[i].code) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::u16string GUIOptionsWindow::HintText() const {
+    const int seconds = kHintDelays[hintIndex];
+    if (seconds <= 0) {
+        return Text("OPTIONS_HINT_OFF");
+    }
+    const std::string number = std::to_string(seconds);
+    return std::u16string(number.begin(), number.end()) + u" " + Text("OPTIONS_HINT_SECONDS");
+}
 
 void GUIOptionsWindow::SelectMode(const std::string& modeText) {
     int width = 0, height = 0, bits = 0;
@@ -85,6 +135,10 @@ void GUIOptionsWindow::Show() {
     }
     volumes->Load();
     fullscreenBox->GetCheckBox()->checked = fullscreen;
+    languageIndex = LanguageIndexOf(CurrentLanguage());
+    hintIndex = HintIndexOf(config && config->IsRegistered(kHintDelayVariable)
+                                ? config->GetInt(kHintDelayVariable)
+                                : kDefaultHintDelay);
     RequestShow();
 }
 
@@ -113,6 +167,17 @@ void GUIOptionsWindow::Apply() {
     if (changed) {
         config->SetReady("g_update_video_mode", false);
     }
+    const std::string hint = std::to_string(kHintDelays[hintIndex]);
+    if (config->IsRegistered(kHintDelayVariable) &&
+        hint != config->GetValueText(kHintDelayVariable)) {
+        config->SetValue(kHintDelayVariable, hint);
+    }
+    const std::string language = kLanguages[languageIndex].code;
+    if (language != CurrentLanguage() && config->IsRegistered(kLanguageVariable)) {
+        // Taken over by the game before the main menu comes back.
+        config->SetValue(kLanguageVariable, language);
+        config->SetReady(kUpdateLanguageCommand, false);
+    }
     config->Save();
     if (profiles && profiles->GetCurrentProfile()) {
         profiles->StoreVolumes(*profiles->GetCurrentProfile());
@@ -128,6 +193,7 @@ void GUIOptionsWindow::ResetToDefaults() {
     }
     volumes->Load();
     fullscreenBox->GetCheckBox()->checked = fullscreen;
+    hintIndex = HintIndexOf(kDefaultHintDelay);
 }
 
 void GUIOptionsWindow::RestoreVolumes() {
@@ -159,6 +225,12 @@ void GUIOptionsWindow::Update() {
         QueueText(resolutionPanel->GetMainWindow(), {0, 0}, kCentred, kResolutionFont,
                   std::u16string(text.begin(), text.end()));
     }
+    // The rows' labels stand left of their values, on the writing surface.
+    QueueTextKey(GetFrameWindow(), {kRowLabelX, kLanguageRowY}, 0, kBodyFont, "OPTIONS_LANGUAGE");
+    QueueTextKey(GetFrameWindow(), {kRowLabelX, kHintRowY}, 0, kBodyFont, "OPTIONS_HINT_DELAY");
+    QueueText(languagePanel->GetMainWindow(), {0, 0}, kCentred, kResolutionFont,
+              kLanguages[languageIndex].name);
+    QueueText(hintPanel->GetMainWindow(), {0, 0}, kCentred, kResolutionFont, HintText());
 
     if (!Interactive()) {
         return;
@@ -168,6 +240,19 @@ void GUIOptionsWindow::Update() {
     }
     if (Clicked(rightArrow) && std::size_t(resolutionIndex) + 1 < resolutions.size()) {
         ++resolutionIndex;
+    }
+    const int languages = int(std::size(kLanguages));
+    if (Clicked(languageLeft)) {
+        languageIndex = (languageIndex + languages - 1) % languages;
+    }
+    if (Clicked(languageRight)) {
+        languageIndex = (languageIndex + 1) % languages;
+    }
+    if (Clicked(hintLeft) && hintIndex > 0) {
+        --hintIndex;
+    }
+    if (Clicked(hintRight) && hintIndex + 1 < int(std::size(kHintDelays))) {
+        ++hintIndex;
     }
     if (Clicked(applyButton)) {
         fullscreen = fullscreenBox->GetCheckBox()->checked;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/config/Controls.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/Error.h"
@@ -135,6 +136,10 @@ void GUIStartGameLogicWindow::ApplyMarks(bool input) {
 }
 
 void GUIStartGameLogicWindow::UpdateMarks(float dt) {
+    if (map->IsRevealing() && IsMenuShown() && inputControls &&
+        inputControls->WasKeyPressed("MOUSE1")) {
+        map->FinishReveal(Profile());
+    }
     const bool input = Interactive() && map->AreMarksClickable();
     ApplyMarks(input);
     for (auto& mark : marks) {

@@ -367,6 +367,7 @@ class Script:
 # Places on the GUI screen (800 x 600, origin bottom left) of the menus' controls.
 SMALL_SLOT_0 = (305, 158)     # "EXIT", "NO", "CANCEL"
 SMALL_SLOT_1 = (495, 158)     # "OK", "YES"
+SMALL_CENTRE = (400, 158)     # a small window's only button ("GAME_LOGIC_PAUSED_RESUME")
 MAIN_MENU_START = (400, 404)  # the top button of the main menu
 
 # Settings of a player with a small window: llvmpipe draws 640 x 480 more than twice as fast
@@ -668,7 +669,7 @@ def scenario_focus_pause(session):
     s = Script().at(seconds(7.0)).screenshot()          # the level is being played
     s.add("focus lost").wait(0.4).add("focus gained")
     s.wait(3.0).screenshot()                            # the pause window over the level
-    s.click(*SMALL_SLOT_0, pause=3.0).screenshot()      # resumed
+    s.click(*SMALL_CENTRE, pause=3.0).screenshot()      # resumed
     s.add("quit")
     shots = session.run(s.text(), None, extra_args=LEVEL_ARGS, config=LEVEL_CONFIG)
     session.check_log()
@@ -677,7 +678,7 @@ def scenario_focus_pause(session):
     # The small window's dark teal panel over the bright board and grass.
     panel = lambda picture: sum(picture.gui_mean(400, 290, 150, 60)) < 250
     check(not panel(playing), "a dialog covers the level")
-    check(panel(paused) and is_green(paused.gui_mean(*SMALL_SLOT_0, 80, 14)),
+    check(panel(paused) and is_green(paused.gui_mean(*SMALL_CENTRE, 80, 14)),
           "no pause window with its button after the focus loss")
     check(not panel(resumed), "the pause window stayed after its button")
 

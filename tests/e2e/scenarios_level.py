@@ -9,8 +9,11 @@ from e2e import (Pending, BIG_SLOT_0, BIG_SLOT_1, HERE, LEVEL_ARGS, MAIN_MENU_ST
 
 # The in-level frame (GUI screen, origin bottom left).
 MENU_BUTTON = (510, 564)
-ENERGY_BAR = (626, 85)
-MANA_BAR = (626, 37)
+# The bars' left parts: their captions with the values stand in the middle.
+ENERGY_BAR = (540, 85)
+MANA_BAR = (540, 37)
+ENERGY_CAPTION = (626, 85)
+MANA_CAPTION = (626, 37)
 # The stage map's start button.
 START_GAME_START = (660, 58)
 

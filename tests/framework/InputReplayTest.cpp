@@ -34,6 +34,7 @@ TEST(InputScript, ParsesEveryKindAndExpandsShorthands) {
         "11 focus gained\n"
         "12 down 2\n"
         "13 up 2\n"
+        "14 leave\n"
         "2 quit\n";
     std::vector<std::string> errors;
     std::vector<InputEvent> events = InputScript::Parse(script, errors);
@@ -47,7 +48,7 @@ TEST(InputScript, ParsesEveryKindAndExpandsShorthands) {
         "2 quit",           "3 move 400 300",  "5 move 12.5 20",   "5 down 1",
         "5 wheel -2",       "6 up 1",          "7 keydown escape", "8 keyup escape",
         "8 keydown LSHIFT", "9 text Anna Lee", "10 focus lost",    "11 focus gained",
-        "12 down 2",        "13 up 2"};
+        "12 down 2",        "13 up 2",         "14 leave"};
     EXPECT_EQ(lines, expected);
     // Every formatted line reads back as the same event.
     for (const InputEvent& e : events) {

@@ -355,12 +355,15 @@ TEST_F(LevelFrameTest, RelaxModeLeavesTheEnergyBarOut) {
         }
         window->Update();
         EXPECT_EQ(window->IsEnergyBarShown(), !relax);
-        // The energy caption is queued only with the bar.
+        // The energy caption, with its value, is queued only with the bar.
+        const Board& board = logic->GetBoard();
+        const std::u16string caption = GUIGameLogicWindow::BarCaption(
+            engine->guiManager->GetTextManager()->GetText("GAME_LOGIC_ENERGY"),
+            board.GetEnergyLeft(), board.GetEnergyMax());
         bool energyCaption = false;
         for (VarnelEngine::GUIWindow* w : window->GetFrameWindows()) {
             for (unsigned i = 0; i < w->GetTextCount(); ++i) {
-                energyCaption |=
-                    w->GetTexts()[i]->key == "GAME_LOGIC_ENERGY" && w->IsEffectivelyVisible();
+                energyCaption |= w->GetTexts()[i]->text == caption && w->IsEffectivelyVisible();
             }
         }
         EXPECT_EQ(energyCaption, !relax) << "relax " << relax;

@@ -48,10 +48,10 @@ TEST_F(GameDataTest, EveryAssetLoadsEvenWithoutContentAndIsReleased) {
         EXPECT_EQ(data.butterflyShaders.size(), 5u);
         EXPECT_NE(data.guiParticles[4], nullptr);
         EXPECT_EQ(data.menuModels.size(), GameData::MenuModelList().size());
-        ASSERT_EQ(GameData::MenuModelList().size(), 109u);
-        EXPECT_EQ(GameData::MenuModelList()[103].name, "models\\game_logic\\energy_text_area.mlf");
+        ASSERT_EQ(GameData::MenuModelList().size(), 118u);
+        EXPECT_EQ(GameData::MenuModelList()[112].name, "models\\game_logic\\energy_text_area.mlf");
         EXPECT_EQ(data.GetMenuModel("models\\game_logic\\energy_text_area.mlf"),
-                  data.menuModels[103]);
+                  data.menuModels[112]);
         EXPECT_EQ(data.GetMenuModel("models\\nothing.mlf"), nullptr);
         EXPECT_EQ(data.GetModels().size(), 5u + 6u + 6u + 1u + 1u + 3u + data.menuModels.size());
         EXPECT_EQ(data.GetShaders().size(), 17u);

@@ -41,6 +41,7 @@
 #include "framework/GUIWelcomeWindowBase.h"
 #include "framework/GameLogicBase.h"
 #include "framework/GameLogicDataBase.h"
+#include "framework/HighScoresTable.h"
 #include "framework/ProfileManagerBase.h"
 #include "framework/SoundBank.h"
 #include "game/Game.h"
@@ -573,6 +574,28 @@ TEST_F(GameFlowTest, LosingWithAScoreShowsTheHighScores) {
     EXPECT_EQ(trace.back(), "highscores 10");
 }
 
+TEST_F(GameFlowTest, TryingAgainRecordsTheLossAndStartsTheSameLevelPastTheMenus) {
+    Seed({.stage = 0, .level = 1, .totalScore = 100, .gameInProgress = true});
+    Start();
+    EnterLevel();
+    EndLevel(GameLogicBase::Lost, 20);
+    const std::size_t mark = trace.size();
+    Play("gameover", R::TryAgain);
+    EXPECT_EQ(Since(mark), (Trace{"levelloading"}));
+    EXPECT_FALSE(game->LevelWindow()->IsShown());
+    const auto& entries = game->GetHighScores()->GetEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].score, 120u);
+    Dewdrop::Profile* p = game->Player();
+    EXPECT_EQ(p->currentLevel, 1u);
+    EXPECT_EQ(p->totalScore, 0) << "the lost game's score went to the high scores";
+    EXPECT_FALSE(p->gameInProgress);
+    Play("levelloading", R::Done);
+    ASSERT_NE(game->Logic(), nullptr);
+    EXPECT_EQ(game->Logic()->GetLevel()->level, 1u);
+    EXPECT_TRUE(game->LevelWindow()->IsShown());
+}
+
 TEST_F(GameFlowTest, TwoLevelsInARowKeepThePreviousLevelsData) {
     Seed({});
     Start();
@@ -609,7 +632,8 @@ TEST_F(GameFlowTest, InLevelMenusPauseAndResumeTheLevel) {
                                {{"levelmenu", R::ToMenuExit},
                                 {"menuexit", R::ToGameMenu},
                                 {"levelmenu", R::Resume}}},
-                          Case{R::ToExit, "gameexit", {{"gameexit", R::Resume}}}}) {
+                          Case{R::ToExit, "gameexit", {{"gameexit", R::Resume}}},
+                          Case{R::ToHelp, "help", {{"help", R::Resume}}}}) {
         SCOPED_TRACE(c.dialog);
         Play("level", c.open);
         EXPECT_TRUE(game->Window(c.dialog)->IsShown());

@@ -140,6 +140,19 @@ TEST_F(StageMapTest, AfterALevelTheNewLevelIsReachedAlongThePathAndMarksCannotBe
     }
 }
 
+TEST_F(StageMapTest, FinishingTheRevealAtOnceEndsWhereTheRevealWouldHaveEnded) {
+    Place(1, 0, 1, 0);
+    map.Show(StartGameOrigin::AfterLevel, &profile);
+    Run(0.1f);
+    map.FinishReveal(&profile);
+    EXPECT_FALSE(map.IsRevealing());
+    EXPECT_EQ(map.GetChosen(), 3);
+    EXPECT_EQ(States(), (std::vector<int>{F, F, F, C, A, A, A, A}));
+    EXPECT_EQ(Alphas(), (std::vector<float>(8, 1.0f)));
+    EXPECT_EQ(profile.currentStage, 1u);
+    EXPECT_EQ(profile.currentLevel, 0u);
+}
+
 TEST_F(StageMapTest, ReplayingAnEarlierLevelChoosesTheCurrentOneWithoutTheNewLevelReveal) {
     Place(0, 2, 2, 1);
     map.Show(StartGameOrigin::AfterLevel, &profile);

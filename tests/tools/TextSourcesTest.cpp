@@ -104,7 +104,14 @@ const std::vector<std::string> fixedKeys = {"OK",
                                             "FPS",
                                             "MODELS_COUNT",
                                             "TRIANGLES_COUNT",
-                                            "WELCOME_TITLE"};
+                                            "WELCOME_TITLE",
+                                            "GAME_OVER_TRY_AGAIN",
+                                            "OPTIONS_LANGUAGE",
+                                            "OPTIONS_HINT_DELAY",
+                                            "OPTIONS_HINT_OFF",
+                                            "OPTIONS_HINT_SECONDS",
+                                            "LEVEL_COMPLETE_STAGE_MANA",
+                                            "LEVEL_COMPLETE_GOAL"};
 
 // Families the screens read with a fixed count of numbers.
 const std::vector<std::pair<std::string, int>> fixedFamilies = {

@@ -216,6 +216,41 @@ TEST_F(MenuWindowsTest, OptionsApplyWritesTheChosenMode) {
     EXPECT_FLOAT_EQ(profiles->GetCurrentProfile()->soundVolume, 0.1f);
 }
 
+TEST_F(MenuWindowsTest, OptionsApplyKeepsTheLanguageAndTheHintDelay) {
+    MakeSoundBank();
+    MakeProfiles(1);
+    int hintDelay = 15;
+    std::string language;
+    engine->config->Register("g_hint_delay", ConfigType::Integer, "15", true, &hintDelay, false);
+    engine->config->Register("g_language", ConfigType::String, "", true, &language, false);
+    engine->config->Register("g_update_language", ConfigType::Command, "", false, nullptr, false);
+    auto* options = new GUIOptionsWindow(root, engine.get(), bank.get(), data.get(), manager.get(),
+                                         profiles.get());
+    window.reset(options);
+    options->currentLanguage = [] { return std::string("sp"); };
+    options->Show();
+    Run(*options, 2);
+    EXPECT_EQ(options->GetLanguageIndex(), 5);
+    EXPECT_EQ(options->GetHintDelay(), 15);
+    // Round the list from Spanish to English, and the hint down to off and back to 5 s.
+    for (GUIControl* arrow : {options->GetLanguageArrow(true), options->GetHintArrow(false),
+                              options->GetHintArrow(false), options->GetHintArrow(false),
+                              options->GetHintArrow(false), options->GetHintArrow(true)}) {
+        Click(arrow);
+        Run(*options);
+        Release(arrow);
+        Run(*options);
+    }
+    EXPECT_EQ(options->GetLanguageIndex(), 0);
+    EXPECT_EQ(options->GetHintDelay(), 5);
+    Click(options->GetApplyButton());
+    Run(*options);
+    EXPECT_EQ(options->GetResult(), WindowResult::ToMainMenu);
+    EXPECT_EQ(language, "en");
+    EXPECT_EQ(hintDelay, 5);
+    EXPECT_FALSE(engine->config->IsReady("g_update_language")) << "the game switches at once";
+}
+
 TEST_F(MenuWindowsTest, ProfileListScrollsOnlyPastSevenNames) {
     struct Case {
         int profiles;
