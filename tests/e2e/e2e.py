@@ -591,6 +591,10 @@ def scenario_first_level(session):
     complete = pictures[seconds(35.0) // 100]
     check(is_green(complete.gui_mean(*BIG_SLOT_0, 80, 14)),
           "no level complete window with its button")
+    # Its writing surface hides the level: the band around "Energy bonus", clear of the
+    # bar, the gold figure and the button.
+    from scenarios_first_hour import check_surface
+    check_surface(complete, [(180, 150, 620, 190)], "the level complete window")
     check(not is_green(pictures[-1].gui_mean(*BIG_SLOT_0, 80, 14)),
           "the level complete window stayed after its button")
     saves = session.saves()

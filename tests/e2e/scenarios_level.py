@@ -136,6 +136,9 @@ def scenario_level_menu(session):
     check(big_dialog(again), "the menu button did not open the in-level menu")
     check(small_dialog(confirm) and is_green(confirm.gui_mean(*SMALL_SLOT_1, 80, 14)),
           "no confirmation window after the menu's exit button")
+    # Imported here: that module builds on this one.
+    from scenarios_first_hour import SMALL_SURFACE, check_surface
+    check_surface(confirm, SMALL_SURFACE, "the leave-level window")
     check(is_green(main.gui_mean(*MAIN_MENU_START, 90, 14)), "no main menu after leaving the level")
     check(not is_gold(main.gui_mean(*ENERGY_BAR, 60, 6)),
           "the level's frame stayed on the main menu")
