@@ -296,11 +296,16 @@ CONTENT_GENERATOR(menus_background) {
         Painter::PaintSmooth(branch, [](float u, float v) {
             Colour c =
                 Palette::Bark.Lerp(Colour::Hex(0x8A6444), Painter::Fractal(u * 4, v, 8, 2, 51));
-            const float leaf = Painter::SmoothStep(0.6f, 0.68f, Painter::Noise(u * 3, v, 12, 52));
+            // Leaves grow from the branch out to a ragged reach and thin out towards its
+            // ends, so no edge of the quad shows as a straight line.
+            const float off = std::abs(v - 0.5f - 0.1f * std::sin(u * 20));
+            const float reach = 0.26f + 0.16f * Painter::Fractal(u * 2, 0.5f, 8, 3, 53);
+            const float taper =
+                Painter::SmoothStep(0.0f, 0.1f, u) * Painter::SmoothStep(0.0f, 0.1f, 1 - u);
+            const float leaf = Painter::SmoothStep(0.6f, 0.68f, Painter::Noise(u * 3, v, 12, 52)) *
+                               (1 - Painter::SmoothStep(reach * 0.7f, reach, off)) * taper;
             c = c.Lerp(LeafLight, leaf * 0.8f);
-            c.a =
-                std::max(Painter::Fill(std::abs(v - 0.5f - 0.1f * std::sin(u * 20)) - 0.18f, 0.05f),
-                         leaf * 0.9f);
+            c.a = std::max(Painter::Fill(off - 0.18f * (0.4f + 0.6f * taper), 0.05f), leaf * 0.9f);
             return c;
         });
         tree.Add(T + "branch.tga", ImageWriter::Tga(branch));
