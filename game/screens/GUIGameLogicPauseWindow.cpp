@@ -12,6 +12,7 @@ GUIGameLogicPauseWindow::GUIGameLogicPauseWindow(VarnelEngine::GUIWindow* parent
     : GUIMenuScreen(SmallFrame, parent, engine, soundBank, models, manager) {
     SetTitle("GAME_LOGIC_PAUSED_TITLE");
     resumeButton = CreateSmallSlotButton(0, "GAME_LOGIC_PAUSED_RESUME");
+    SetFocusButtons(resumeButton, resumeButton);
 }
 
 void GUIGameLogicPauseWindow::Show() {

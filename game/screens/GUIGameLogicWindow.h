@@ -33,6 +33,7 @@ class GameLogic;
 class GameLogicData;
 class GUIControl;
 class LevelCameraPicking;
+class LevelPadInput;
 class LevelScene;
 
 // The level on screen: the board seen through the level camera with its scenery, and the
@@ -91,6 +92,8 @@ public:
     ButterflyEffects* GetButterflyEffects() const { return butterflyEffects.get(); }
     Environment* GetEnvironment() const { return environment.get(); }
     const LevelCameraPicking* GetPicking() const { return picking.get(); }
+    // The controller's highlighted cell and clicks (null without an engine).
+    const LevelPadInput* GetPadInput() const { return padInput.get(); }
     GameLogic* GetLevel() const { return level; }
     // True once the opening sweep is over and the view holds still for picking.
     bool IsViewSettled() const;
@@ -172,6 +175,7 @@ private:
     std::unique_ptr<ButterflyEffects> butterflyEffects;
     std::vector<int> manaStartsSeen;
     bool closingStarted = false;
+    std::unique_ptr<LevelPadInput> padInput;
 
     // The frame.
     std::vector<std::unique_ptr<GUIControl>> controls;

@@ -13,6 +13,7 @@ GUIGameOverWindow::GUIGameOverWindow(VarnelEngine::GUIWindow* parent, VarnelEngi
     : GUIMenuScreen(SmallFrame, parent, engine, soundBank, models, manager) {
     SetTitle("GAME_OVER_TITLE");
     continueButton = CreateSmallSlotButton(0, "CONTINUE");
+    SetFocusButtons(nullptr, continueButton);
 }
 
 void GUIGameOverWindow::Show() {

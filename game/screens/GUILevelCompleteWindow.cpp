@@ -67,6 +67,7 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(GUIWindow* parent, Engine* engine
         bonusText = guiManager->CreateWindow(WINDOW_VISIBLE, kBonusPosition, {244, 26}, frame);
     }
     button = CreateBigSlotButton(0, "CONTINUE");
+    SetFocusButtons(nullptr, button);
 
     count.onManaDrain = [this] {
         if (onManaDrain) {

@@ -53,6 +53,7 @@ GUIMainMenuWindow::GUIMainMenuWindow(GUIWindow* parent, Engine* engine,
         b->GetButton()->SetEnabled(false);
         buttons[std::size_t(i)] = b;
     }
+    SetFocusButtons(buttons.back(), buttons.front());
 }
 
 GUIMainMenuWindow::~GUIMainMenuWindow() = default;
