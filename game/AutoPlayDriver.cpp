@@ -217,7 +217,7 @@ void AutoPlayDriver::PadStep(GUIGameLogicWindow& levelWindow) {
     if (at && distance <= kTolerance) {
         return;  // arrived; the cursor is on its way
     }
-    // The stick pushed straight at the cell (SDL's y axis points down).
+    // The stick pushed straight at the cell (the device's y axis points down).
     const float scale = 32767.0f / std::max(distance, 0.001f);
     PadEvent(DeviceEvent::PadAxisMotion, int(PadAxis::LeftX), int(std::lround(dx * scale)));
     PadEvent(DeviceEvent::PadAxisMotion, int(PadAxis::LeftY), int(std::lround(-dy * scale)));

@@ -48,7 +48,7 @@ public:
 
     // Plays with a game controller instead of the mouse: the left stick steers the level's
     // highlighted cell onto the bot's cell and A clicks there; menus are pressed with A on
-    // the focused button. Everything goes through SDL's virtual controller.
+    // the focused button. Everything goes through the platform's virtual controller.
     void SetViaController(bool value) { viaController = value; }
     bool IsViaController() const { return viaController; }
 
