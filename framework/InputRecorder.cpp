@@ -70,7 +70,12 @@ std::optional<InputEvent> InputRecorder::Translate(const DeviceEvent& event) con
                 return std::nullopt;
             }
             const std::string* name = controls ? controls->KeyNameOf(event.keyCode) : nullptr;
-            result.key = name && !name->empty() ? *name : "#" + std::to_string(event.keyCode);
+            if (name && !name->empty()) {
+                result.key = *name;
+            } else {
+                result.key = '#';
+                result.key += std::to_string(event.keyCode);
+            }
             result.kind =
                 event.type == DeviceEvent::KeyDown ? InputEvent::KeyDown : InputEvent::KeyUp;
             return result;
@@ -88,6 +93,22 @@ std::optional<InputEvent> InputRecorder::Translate(const DeviceEvent& event) con
         case DeviceEvent::Quit:
             result.kind = InputEvent::Quit;
             return result;
+        case DeviceEvent::PadAdded:
+        case DeviceEvent::PadRemoved:
+            result.kind =
+                event.type == DeviceEvent::PadAdded ? InputEvent::PadAttach : InputEvent::PadDetach;
+            return result;
+        case DeviceEvent::PadButtonDown:
+        case DeviceEvent::PadButtonUp:
+            result.key = VarnelEngine::Controls::PadButtonName(event.pad);
+            result.kind =
+                event.type == DeviceEvent::PadButtonDown ? InputEvent::PadDown : InputEvent::PadUp;
+            return result.key.empty() ? std::nullopt : std::optional(result);
+        case DeviceEvent::PadAxisMotion:
+            result.key = VarnelEngine::Controls::PadAxisName(event.pad);
+            result.kind = InputEvent::PadAxis;
+            result.value = event.axisValue;
+            return result.key.empty() ? std::nullopt : std::optional(result);
     }
     return std::nullopt;
 }

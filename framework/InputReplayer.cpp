@@ -127,6 +127,22 @@ void InputReplayer::Send(const InputEvent& e) {
         case InputEvent::Quit:
             event.type = DeviceEvent::Quit;
             break;
+        case InputEvent::PadAttach:
+        case InputEvent::PadDetach:
+            event.type =
+                e.kind == InputEvent::PadAttach ? DeviceEvent::PadAdded : DeviceEvent::PadRemoved;
+            break;
+        case InputEvent::PadDown:
+        case InputEvent::PadUp:
+            event.type = e.kind == InputEvent::PadDown ? DeviceEvent::PadButtonDown
+                                                       : DeviceEvent::PadButtonUp;
+            event.pad = VarnelEngine::Controls::PadButtonOf(e.key);
+            break;
+        case InputEvent::PadAxis:
+            event.type = DeviceEvent::PadAxisMotion;
+            event.pad = VarnelEngine::Controls::PadAxisOf(e.key);
+            event.axisValue = e.value;
+            break;
     }
     Post(event);
 }

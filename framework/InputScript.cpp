@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/config/Controls.h"
+
 namespace GameFramework {
 
 namespace {
@@ -50,6 +52,15 @@ const char* KindName(InputEvent::Kind kind) {
             return "leave";
         case InputEvent::Quit:
             return "quit";
+        case InputEvent::PadAttach:
+        case InputEvent::PadDetach:
+            return "pad";
+        case InputEvent::PadDown:
+            return "paddown";
+        case InputEvent::PadUp:
+            return "padup";
+        case InputEvent::PadAxis:
+            return "padaxis";
     }
     return "";
 }
@@ -160,6 +171,44 @@ bool InputScript::ParseLine(const std::string& line, std::vector<InputEvent>& ev
         }
         event.kind = args[0] == "lost" ? InputEvent::FocusLost : InputEvent::FocusGained;
         events.push_back(event);
+    } else if (kind == "pad" || kind == "paddown" || kind == "padup") {
+        using VarnelEngine::Controls;
+        if (!expect(1)) {
+            return false;
+        }
+        if (kind == "pad" && (args[0] == "attach" || args[0] == "detach")) {
+            event.kind = args[0] == "attach" ? InputEvent::PadAttach : InputEvent::PadDetach;
+            events.push_back(event);
+            return true;
+        }
+        if (Controls::PadButtonOf(args[0]) < 0) {
+            error = "unknown controller button \"" + args[0] + "\"";
+            return false;
+        }
+        event.key = Controls::PadButtonName(Controls::PadButtonOf(args[0]));
+        event.kind = kind == "padup" ? InputEvent::PadUp : InputEvent::PadDown;
+        events.push_back(event);
+        if (kind == "pad") {
+            event.frame += 1;
+            event.kind = InputEvent::PadUp;
+            events.push_back(event);
+        }
+    } else if (kind == "padaxis") {
+        using VarnelEngine::Controls;
+        if (!expect(2)) {
+            return false;
+        }
+        if (Controls::PadAxisOf(args[0]) < 0) {
+            error = "unknown controller axis \"" + args[0] + "\"";
+            return false;
+        }
+        if (!ParseNumber(args[1], event.value) || event.value < -32768 || event.value > 32767) {
+            error = "bad axis value \"" + args[1] + "\"";
+            return false;
+        }
+        event.key = Controls::PadAxisName(Controls::PadAxisOf(args[0]));
+        event.kind = InputEvent::PadAxis;
+        events.push_back(event);
     } else if (kind == "leave" || kind == "quit") {
         if (!expect(0)) {
             return false;
@@ -214,6 +263,15 @@ std::string InputScript::Format(const InputEvent& event) {
         case InputEvent::Leave:
         case InputEvent::Quit:
             return line;
+        case InputEvent::PadAttach:
+            return line + " attach";
+        case InputEvent::PadDetach:
+            return line + " detach";
+        case InputEvent::PadDown:
+        case InputEvent::PadUp:
+            return line + " " + event.key;
+        case InputEvent::PadAxis:
+            return line + " " + event.key + " " + std::to_string(event.value);
     }
     return line;
 }

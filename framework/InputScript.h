@@ -19,14 +19,21 @@ struct InputEvent {
         FocusLost,
         FocusGained,
         Leave,
-        Quit
+        Quit,
+        PadAttach,
+        PadDetach,
+        PadDown,
+        PadUp,
+        PadAxis
     };
 
     long frame = 1;
     Kind kind = Move;
     float x = 0.0f, y = 0.0f;  // Move: the GUI's 800 x 600 screen, origin bottom left
-    int value = 0;             // button 1..8 ("MOUSE1" left, "MOUSE2" right), wheel notches
-    std::string key;   // KeyDown/KeyUp: the controls' key name, or "#" + the controls' key code
+    int value = 0;  // button 1..8 ("MOUSE1" left, "MOUSE2" right), wheel notches, axis value
+    // KeyDown/KeyUp: the controls' key name, or "#" + the controls' key code; PadDown/PadUp:
+    // the controller button's name; PadAxis: the axis' name.
+    std::string key;
     std::string text;  // Text: UTF-8
 
     friend bool operator==(const InputEvent&, const InputEvent&) = default;
@@ -45,6 +52,10 @@ struct InputEvent {
 //   170 focus lost          the window loses or gains ("focus gained") the input focus
 //   180 leave               the cursor leaves the window (a "move" brings it back)
 //   900 quit                the player closes the window
+//   10 pad attach           a virtual game controller is plugged in ("pad detach": pulled out)
+//   20 paddown A / padup A  controller button ("A", "B", "X", "Y", "START", "DPUP", ...)
+//   30 pad DPDOWN           press, release in the next frame
+//   40 padaxis LEFTX 32767  controller axis ("LEFTX", "LEFTY", ...), -32768..32767
 //
 // Blank lines and lines starting with "#" are ignored. Events of one frame keep their order.
 class InputScript {

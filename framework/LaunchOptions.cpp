@@ -34,7 +34,7 @@ void FromWorkingFolder(std::optional<std::string>& path) {
 const char* LaunchOptions::Usage() {
     return "usage: dewdrop [--install-path DIR] [--user-folder DIR] [--language CODE] "
            "[--windowed] [--seed N] [--fixed-frame-time SECONDS] [--frames N] "
-           "[--no-message-box] [--autoplay] [--autoplay-strategy greedy|random] "
+           "[--no-message-box] [--autoplay] [--autoplay-strategy greedy|random|controller] "
            "[--screenshot-every N] [--headless] "
            "[--start-level S-L] [--console] "
            "[--record FILE] [--replay FILE] [--load-delay SECONDS]";
@@ -59,7 +59,7 @@ LaunchOptions LaunchOptions::Parse(const std::vector<std::string>& args, std::st
             if (!value(text)) {
                 break;
             }
-            if (text != "greedy" && text != "random") {
+            if (text != "greedy" && text != "random" && text != "controller") {
                 error = "unknown strategy for " + arg + ": " + text;
                 break;
             }

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "framework/ProfileBase.h"
 #include "game/GUIControl.h"
+#include "game/LevelPadInput.h"
 #include "game/screens/GUIContinueGameLogicWindow.h"
 #include "game/screens/GUIGameCompleteWindow.h"
 #include "game/screens/GUIGameLogicWindow.h"
@@ -133,7 +134,14 @@ void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow, float dt) {
         }
         pending = next;
         waited = 0;
-        MoveCursorTo(next.cursorX, next.cursorY);
+        padSteps = 0;
+        if (!viaController) {
+            MoveCursorTo(next.cursorX, next.cursorY);
+        }
+        return;
+    }
+    if (viaController) {
+        PadStep(*levelWindow);
         return;
     }
     const VarnelEngine::GUIPoint at = gui->GetDefaultCursor()->position;
@@ -153,6 +161,68 @@ void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow, float dt) {
 }  // namespace Dewdrop
 
 namespace Dewdrop {
+
+void AutoPlayDriver::PadEvent(VarnelEngine::DeviceEvent::Type type, int which, int value) {
+    if (!controls) {
+        return;
+    }
+    VarnelEngine::DeviceEvent event;
+    event.type = type;
+    event.pad = which;
+    event.axisValue = value;
+    std::string error;
+    if (!controls->PostInput(event, error)) {
+        std::fprintf(stderr, "autoplay: controller event lost (%s)\n", error.c_str());
+    }
+}
+
+void AutoPlayDriver::PadStep(GUIGameLogicWindow& levelWindow) {
+    using VarnelEngine::DeviceEvent;
+    using VarnelEngine::PadAxis;
+    using VarnelEngine::PadButton;
+    const LevelPadInput* pad = levelWindow.GetPadInput();
+    GameLogic* logic = levelWindow.GetLevel();
+    if (!pad || !logic) {
+        return;
+    }
+    if (padPhase == 1) {
+        PadEvent(DeviceEvent::PadAxisMotion, int(PadAxis::LeftX), 0);
+        PadEvent(DeviceEvent::PadAxisMotion, int(PadAxis::LeftY), 0);
+        padPhase = 0;
+        return;
+    }
+    if (padPhase == 2) {
+        PadEvent(DeviceEvent::PadButtonUp, int(PadButton::A));
+        padPhase = 0;
+        ++clicks;
+        pending.reset();
+        return;
+    }
+    float x = gui->GetDefaultCursor()->position.x, y = gui->GetDefaultCursor()->position.y;
+    const Cell* at = pad->GetHighlighted();
+    if (at && !logic->GetCellScreenPoint(*at, x, y)) {
+        at = nullptr;
+    }
+    const float dx = pending->cursorX - x, dy = pending->cursorY - y;
+    const float distance = std::hypot(dx, dy);
+    if (at && distance <= kTolerance && CursorAt(x, y)) {
+        PadEvent(DeviceEvent::PadButtonDown, int(PadButton::A));
+        padPhase = 2;
+        return;
+    }
+    if (++padSteps > kMaxWaitFrames) {
+        pending.reset();  // no way there: the bot chooses again
+        return;
+    }
+    if (at && distance <= kTolerance) {
+        return;  // arrived; the cursor is on its way
+    }
+    // The stick pushed straight at the cell (the device's y axis points down).
+    const float scale = 32767.0f / std::max(distance, 0.001f);
+    PadEvent(DeviceEvent::PadAxisMotion, int(PadAxis::LeftX), int(std::lround(dx * scale)));
+    PadEvent(DeviceEvent::PadAxisMotion, int(PadAxis::LeftY), int(std::lround(-dy * scale)));
+    padPhase = 1;
+}
 
 void AutoPlayDriver::Type(const std::string& text) {
     if (!controls) {
@@ -260,6 +330,32 @@ void AutoPlayDriver::BeforeFrame(GUIGameLogicWindow* levelWindow,
 void AutoPlayDriver::MenuStep(const std::vector<GUIScreenWindowBase*>& screens, float dt) {
     if (pause > 0.0f) {
         pause -= dt;
+        return;
+    }
+    if (viaController) {
+        if (padPhase == 2) {
+            PadEvent(VarnelEngine::DeviceEvent::PadButtonUp, int(VarnelEngine::PadButton::A));
+            padPhase = 0;
+            return;
+        }
+        const std::optional<MenuAction> action = ChooseMenuAction(screens);
+        if (!action) {
+            lookedAt = nullptr;
+            return;
+        }
+        if (action->screen != lookedAt) {
+            lookedAt = action->screen;
+            lookedFor = 0.0f;
+        }
+        lookedFor += dt;
+        if (lookedFor >= action->dwell) {
+            // The focus rests on each screen's main button; the first press shows it.
+            PadEvent(VarnelEngine::DeviceEvent::PadButtonDown, int(VarnelEngine::PadButton::A));
+            padPhase = 2;
+            ++clicks;
+            lookedAt = nullptr;
+            pause = kMenuPause;
+        }
         return;
     }
     if (menuPending) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/config/DeviceEvent.h"
 #include "game/AutoPlayer.h"
 
 namespace VarnelEngine {
@@ -45,6 +46,12 @@ public:
     void BeforeFrame(GUIGameLogicWindow* levelWindow,
                      const std::vector<GameFramework::GUIScreenWindowBase*>& screens, float dt);
 
+    // Plays with a game controller instead of the mouse: the left stick steers the level's
+    // highlighted cell onto the bot's cell and A clicks there; menus are pressed with A on
+    // the focused button. Everything goes through the platform's virtual controller.
+    void SetViaController(bool value) { viaController = value; }
+    bool IsViaController() const { return viaController; }
+
     // Warps the mouse to a GUI point; false when there is no window to warp in.
     bool MoveCursorTo(float guiX, float guiY);
     // A press and a release of the left button, delivered as window events.
@@ -79,6 +86,8 @@ public:
 
 private:
     void MenuStep(const std::vector<GameFramework::GUIScreenWindowBase*>& screens, float dt);
+    void PadStep(GUIGameLogicWindow& levelWindow);
+    void PadEvent(VarnelEngine::DeviceEvent::Type type, int which, int value = 0);
     bool CursorAt(float x, float y) const;
     // Prints a line once a level has been won or lost.
     void ReportLevelEnd(const GameLogic* logic);
@@ -99,6 +108,11 @@ private:
     float lookedFor = 0.0f;
     float pause = 0.0f;
     const void* typedOn = nullptr;
+
+    bool viaController = false;
+    // 0 ready, 1 stick pushed (released next frame), 2 A down (released next frame).
+    int padPhase = 0;
+    int padSteps = 0;
 };
 
 }  // namespace Dewdrop

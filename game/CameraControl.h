@@ -93,6 +93,8 @@ public:
     float GetYaw() const { return yaw; }
     float GetTutorialTurn() const { return tutorialTurn; }
     void SetTutorialTurn(float value) { tutorialTurn = value; }
+    // The player's own turn (a controller's shoulders), as the screen edges turn it.
+    void Turn(float radians) { yaw += radians; }
     bool IsOpening() const { return opening; }
     bool IsClosing() const { return closing; }
     float GetSweepProgress() const { return progress; }

@@ -11,6 +11,7 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/TimerManager.h"
 #include "engine/render/Model.h"
+#include "engine/render/ShaderDescriptor.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
 #include "framework/GUIExitWindowBase.h"
@@ -398,11 +399,19 @@ Profile* Game::GetProfile() const {
 void Game::CreateCursor() {
     cursor = new GUIGameCursor(messageManager, window, config, engine->guiManager, engine->controls,
                                fileManager, engine->particleSystemManager);
+    if (engine->guiManager) {
+        // Drawn around the button the keyboard or a controller has the focus on.
+        engine->guiManager->SetFocusMarker(VarnelEngine::ShaderDescriptor::MakeTextureDescriptor(
+                                               "ui\\cursors\\focus_ring.tga", "32bit"),
+                                           7.0f);
+    }
     if (options.autoplay) {
         const bool random = options.autoplayStrategy.value_or("greedy") == "random";
         autoPlay =
             std::make_unique<AutoPlayDriver>(window, engine->controls, engine->guiManager,
                                              random ? AutoPlayer::RandomMove : AutoPlayer::Greedy);
+        // The greedy bot's moves, steered with a virtual game controller.
+        autoPlay->SetViaController(options.autoplayStrategy.value_or("") == "controller");
     }
 }
 

@@ -248,6 +248,32 @@ Colour Arrow(float u, float v) {
     return c;
 }
 
+// The keyboard's and controllers' focus: a gold band with a dark rim and a soft dew-blue
+// glow around a button. Painted 4:1 so the band keeps its width on the usual pill buttons.
+Colour FocusRing(float u, float v) {
+    const float x = u * 4.0f, y = v;
+    const float d = std::abs(Painter::RoundedRect(x, y, 2.0f, 0.5f, 1.86f, 0.36f, 0.3f));
+    const float band = Painter::Fill(d - 0.05f, 0.015f);
+    const float rim = Painter::Fill(d - 0.085f, 0.015f);
+    const float glow = 1.0f - Painter::SmoothStep(0.0f, 0.13f, d);
+    Colour c = Palette::DewBlue.Lerp(Palette::Bark, rim);
+    c = c.Lerp(Palette::PaleGold.Lerp(Palette::Cream, 0.35f), band);
+    c.a = std::max(rim, 0.45f * glow);
+    return c;
+}
+
+// The controller's highlighted cell: the same gold band, round, laid over the cell.
+Colour CellFocus(float u, float v) {
+    const float d = std::abs(Painter::Circle(u, v, 0.5f, 0.5f, 0.38f));
+    const float band = Painter::Fill(d - 0.035f, 0.01f);
+    const float rim = Painter::Fill(d - 0.06f, 0.01f);
+    const float glow = 1.0f - Painter::SmoothStep(0.0f, 0.11f, d);
+    Colour c = Palette::DewBlue.Lerp(Palette::Bark, rim);
+    c = c.Lerp(Palette::PaleGold.Lerp(Palette::Cream, 0.35f), band);
+    c.a = std::max(rim, 0.5f * glow);
+    return c;
+}
+
 }  // namespace
 
 CONTENT_GENERATOR(menus_background) {
@@ -457,6 +483,13 @@ CONTENT_GENERATOR(menus_map_and_cursors) {
     Painter::PaintSmooth(cursor, Arrow);
     tree.Add("ui\\cursors\\system_cursor.tga", ImageWriter::Tga(cursor));
     tree.AddJpegWithAlpha("ui\\cursors\\cursor.jpg", cursor);
+
+    Image ring(256, 64, 4);
+    Painter::PaintSmooth(ring, FocusRing);
+    tree.Add("ui\\cursors\\focus_ring.tga", ImageWriter::Tga(ring));
+    Image cellFocus(128, 128, 4);
+    Painter::PaintSmooth(cellFocus, CellFocus);
+    tree.Add("ui\\cursors\\cell_focus.tga", ImageWriter::Tga(cellFocus));
 
     tree.Add("ui\\icon.tga", ImageWriter::Tga(GameIcon(64)));
 }

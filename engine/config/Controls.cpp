@@ -46,6 +46,57 @@ const std::vector<std::string>& Controls::KeyNames() {
     return names;
 }
 
+namespace {
+const char* const kPadButtonNames[] = {"A",
+                                       "B",
+                                       "X",
+                                       "Y",
+                                       "BACK",
+                                       "GUIDE",
+                                       "START",
+                                       "LEFTSTICK",
+                                       "RIGHTSTICK",
+                                       "LEFTSHOULDER",
+                                       "RIGHTSHOULDER",
+                                       "DPUP",
+                                       "DPDOWN",
+                                       "DPLEFT",
+                                       "DPRIGHT"};
+const char* const kPadAxisNames[] = {"LEFTX",  "LEFTY",       "RIGHTX",
+                                     "RIGHTY", "TRIGGERLEFT", "TRIGGERRIGHT"};
+
+template <std::size_t N>
+int IndexOf(const char* const (&names)[N], std::string name) {
+    ToUpperInPlace(name);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+}  // namespace
+
+float Controls::AxisFraction(int value) {
+    return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+}
+
+int Controls::PadButtonOf(std::string name) {
+    return IndexOf(kPadButtonNames, std::move(name));
+}
+
+std::string Controls::PadButtonName(int button) {
+    return button >= 0 && button < kPadButtons ? kPadButtonNames[button] : "";
+}
+
+int Controls::PadAxisOf(std::string name) {
+    return IndexOf(kPadAxisNames, std::move(name));
+}
+
+std::string Controls::PadAxisName(int axis) {
+    return axis >= 0 && axis < kPadAxes ? kPadAxisNames[axis] : "";
+}
+
 Controls::Controls(Config* config, TimerManager* timerManager, MessageManager* log, Window* window)
     : config(config), timerManager(timerManager), log(log), window(window) {
     for (const std::string& name : KeyNames()) {
@@ -113,7 +164,114 @@ void Controls::SetKeyState(std::string name, bool down) {
     }
 }
 
+bool Controls::IsPadDown(PadButton button) const {
+    const auto i = static_cast<std::size_t>(button);
+    return !inputBlocked && i < padHeld.size() && (padHeld[i] || padPressed[i]);
+}
+
+bool Controls::WasPadPressed(PadButton button) const {
+    const auto i = static_cast<std::size_t>(button);
+    return !inputBlocked && i < padPressed.size() && padPressed[i];
+}
+
+bool Controls::WasAnyPadPressed() const {
+    return !inputBlocked && std::any_of(padPressed.begin(), padPressed.end(), std::identity());
+}
+
+float Controls::GetPadAxis(PadAxis axis) const {
+    const auto i = static_cast<std::size_t>(axis);
+    return !inputBlocked && i < padAxes.size() ? padAxes[i] : 0.0f;
+}
+
+void Controls::SetPadButton(int button, bool down) {
+    if (button < 0 || button >= kPadButtons) {
+        return;
+    }
+    if (down && !padHeld[button]) {
+        padPressed[button] = true;
+    }
+    padHeld[button] = down;
+}
+
+void Controls::SetPadAxis(int axis, float value) {
+    if (axis >= 0 && axis < kPadAxes && std::isfinite(value)) {
+        padAxes[axis] = std::clamp(value, -1.0f, 1.0f);
+    }
+}
+
+void Controls::SetPadCount(int count) {
+    count = std::max(count, 0);
+    const bool lost = count < padCount;
+    padCount = count;
+    if (lost) {
+        // A pad pulled out while a button was held must not leave it held.
+        padHeld.fill(false);
+        padAxes.fill(0.0f);
+    }
+}
+
+NavStep Controls::HeldDirection(bool justPressed) const {
+    auto on = [&](PadButton pad, const char* key) {
+        const auto i = static_cast<std::size_t>(pad);
+        auto p = pressed.find(key);
+        if (justPressed) {
+            return padPressed[i] || (p != pressed.end() && p->second);
+        }
+        auto h = held.find(key);
+        return padHeld[i] || (h != held.end() && h->second);
+    };
+    if (on(PadButton::DPadUp, "UPARROW")) {
+        return NavStep::Up;
+    }
+    if (on(PadButton::DPadDown, "DOWNARROW")) {
+        return NavStep::Down;
+    }
+    if (on(PadButton::DPadLeft, "LEFTARROW")) {
+        return NavStep::Left;
+    }
+    if (on(PadButton::DPadRight, "RIGHTARROW")) {
+        return NavStep::Right;
+    }
+    if (justPressed) {
+        return NavStep::None;
+    }
+    const float x = padAxes[static_cast<int>(PadAxis::LeftX)];
+    const float y = padAxes[static_cast<int>(PadAxis::LeftY)];
+    if (std::max(std::fabs(x), std::fabs(y)) < kStickThreshold) {
+        return NavStep::None;
+    }
+    if (std::fabs(x) > std::fabs(y)) {
+        return x > 0 ? NavStep::Right : NavStep::Left;
+    }
+    return y > 0 ? NavStep::Down : NavStep::Up;
+}
+
+void Controls::UpdateNavigation(float dt) {
+    // A tap shorter than a frame still steps once.
+    NavStep now = HeldDirection(false);
+    if (now == NavStep::None) {
+        now = HeldDirection(true);
+    }
+    navStep = NavStep::None;
+    if (now != navHeld) {
+        navHeld = now;
+        navHeldTime = 0;
+        navNextStep = kRepeatDelay;
+        navStep = now;
+        return;
+    }
+    if (now == NavStep::None) {
+        return;
+    }
+    navHeldTime += dt;
+    if (navHeldTime >= navNextStep) {
+        navNextStep += kRepeatInterval;
+        navStep = now;
+    }
+}
+
 void Controls::Update() {
+    UpdateNavigation(timerManager ? timerManager->GetFrameTime() : 0.0f);
     ControlsPoint now = ReadCursorPosition();
     cursorDelta = {static_cast<float>(now.x - cursorPosition.x),
                    static_cast<float>(now.y - cursorPosition.y)};
@@ -164,6 +322,7 @@ void Controls::EndFrame() {
     for (auto& entry : pressed) {
         entry.second = false;
     }
+    padPressed.fill(false);
     if (window) {
         window->ClearKeyEvent();
     }
@@ -239,6 +398,17 @@ void Controls::SendInput(const DeviceEvent& event) {
             break;
         case DeviceEvent::Wheel:
             wheel += event.wheel * 120;
+            break;
+        case DeviceEvent::PadAdded:
+        case DeviceEvent::PadRemoved:
+            SetPadCount(padCount + (event.type == DeviceEvent::PadAdded ? 1 : -1));
+            break;
+        case DeviceEvent::PadButtonDown:
+        case DeviceEvent::PadButtonUp:
+            SetPadButton(event.pad, event.type == DeviceEvent::PadButtonDown);
+            break;
+        case DeviceEvent::PadAxisMotion:
+            SetPadAxis(event.pad, AxisFraction(event.axisValue));
             break;
         default:
             break;

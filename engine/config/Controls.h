@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +23,9 @@ struct ControlsPoint {
 struct ControlsDelta {
     float x = 0, y = 0;
 };
+
+// One step of the focus ring or of the highlighted cell.
+enum class NavStep { None, Up, Down, Left, Right };
 
 // Keys and mouse buttons by upper-case name, held or pressed in this frame, the mouse's
 // movement and wheel, the system cursor, and the input block after a device reset. A device
@@ -54,6 +58,38 @@ public:
     // null for keys it does not know. The base knows none.
     virtual int KeyCodeOf(const std::string& name) const;
     virtual const std::string* KeyNameOf(int code) const;
+
+    // Game controllers: every connected pad feeds the same buttons and axes.
+    static constexpr int kPadButtons = static_cast<int>(PadButton::Count);
+    static constexpr int kPadAxes = static_cast<int>(PadAxis::Count);
+    // A stick counts as pushed beyond this share of its travel.
+    static constexpr float kStickThreshold = 0.5f;
+    // A held direction steps again after kRepeatDelay, then every kRepeatInterval seconds.
+    static constexpr float kRepeatDelay = 0.4f;
+    static constexpr float kRepeatInterval = 0.12f;
+    // "A", "B", "X", "Y", "BACK", "GUIDE", "START", "LEFTSTICK", "RIGHTSTICK",
+    // "LEFTSHOULDER", "RIGHTSHOULDER", "DPUP", "DPDOWN", "DPLEFT", "DPRIGHT"; -1 for others.
+    static int PadButtonOf(std::string name);
+    static std::string PadButtonName(int button);
+    // "LEFTX", "LEFTY", "RIGHTX", "RIGHTY", "TRIGGERLEFT", "TRIGGERRIGHT"; -1 for others.
+    static int PadAxisOf(std::string name);
+    static std::string PadAxisName(int axis);
+    // A device axis value (-32768..32767) as -1..1.
+    static float AxisFraction(int value);
+    bool IsPadDown(PadButton button) const;
+    bool WasPadPressed(PadButton button) const;
+    bool WasAnyPadPressed() const;
+    // -1..1 (down and right positive), 0 while input is blocked.
+    float GetPadAxis(PadAxis axis) const;
+    int GetPadCount() const { return padCount; }
+    // For the device layer; out-of-range buttons and axes are ignored.
+    void SetPadButton(int button, bool down);
+    void SetPadAxis(int axis, float value);
+    // A pad came or went; when the last one goes its buttons and axes are released.
+    void SetPadCount(int count);
+    // The direction stepped in this frame by the D-pad, the left stick or the arrow keys,
+    // repeating while it is held.
+    NavStep GetNavStep() const { return inputBlocked ? NavStep::None : navStep; }
 
     // Every event the device layer takes in, in the order it takes them.
     using InputListener = std::function<void(const DeviceEvent&)>;
@@ -101,6 +137,18 @@ protected:
     bool wheelShown = false;
     int cursorCounter = 0;  // the base's own counter; see ShowCursor
     std::vector<std::pair<int, InputListener>> inputListeners;
+    std::array<bool, kPadButtons> padHeld{};
+    std::array<bool, kPadButtons> padPressed{};
+    std::array<float, kPadAxes> padAxes{};
+    int padCount = 0;
+    NavStep navStep = NavStep::None;
+    NavStep navHeld = NavStep::None;
+    float navHeldTime = 0;
+    float navNextStep = 0;
+
+private:
+    NavStep HeldDirection(bool justPressed) const;
+    void UpdateNavigation(float dt);
     int nextListenerId = 1;
 };
 

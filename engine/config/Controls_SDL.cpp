@@ -156,6 +156,14 @@ Controls_SDL::Controls_SDL(Config* config, TimerManager* timerManager, MessageMa
     for (int i = 0; i < 8; ++i) {
         keyCodes[mouseButtonNames[i]] = i;
     }
+    log->Message("...Game controllers:");
+    // A controller keeps working while another window (a replay's, a dialog) has the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        padsReady = true;  // pads already plugged in arrive as device-added events
+    } else {
+        log->Warning(std::string("Game controllers are not available (") + SDL_GetError() + ")");
+    }
     for (const auto& [name, code] : keyCodes) {
         if (name.rfind("MOUSE", 0) != 0) {
             keyNames.emplace(code, name);  // the first name in sort order keeps a code
@@ -173,6 +181,15 @@ Controls_SDL::~Controls_SDL() {
     log->Message("...Mouse...");
     if (window) {
         window->RemoveEventListener(listenerId);
+    }
+    log->Message("...Game controllers...");
+    for (auto& [id, pad] : pads) {
+        SDL_GameControllerClose(pad);
+    }
+    pads.clear();
+    DetachVirtualPad();
+    if (padsReady) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     cursorVisible = true;
     ApplyCursorVisibility();
@@ -265,6 +282,25 @@ bool Controls_SDL::Translate(const SDL_Event& event, DeviceEvent& out) const {
         case SDL_QUIT:
             out.type = DeviceEvent::Quit;
             return true;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            out.type = event.type == SDL_CONTROLLERDEVICEADDED ? DeviceEvent::PadAdded
+                                                               : DeviceEvent::PadRemoved;
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (event.cbutton.button >= kPadButtons) {
+                return false;  // paddles and the like have no use here
+            }
+            out.type = event.type == SDL_CONTROLLERBUTTONDOWN ? DeviceEvent::PadButtonDown
+                                                              : DeviceEvent::PadButtonUp;
+            out.pad = event.cbutton.button;
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            out.type = DeviceEvent::PadAxisMotion;
+            out.pad = event.caxis.axis;
+            out.axisValue = event.caxis.value;
+            return true;
         default:
             return false;
     }
@@ -334,11 +370,139 @@ std::vector<SDL_Event> Controls_SDL::ToSDL(const DeviceEvent& e) {
         case DeviceEvent::Quit:
             event.type = SDL_QUIT;
             break;
+        case DeviceEvent::PadAdded:
+        case DeviceEvent::PadRemoved:
+        case DeviceEvent::PadButtonDown:
+        case DeviceEvent::PadButtonUp:
+        case DeviceEvent::PadAxisMotion:
+            return {};  // the virtual pad reports these itself
     }
     return {event};
 }
 
+bool Controls_SDL::AttachVirtualPad(std::string& error) {
+    if (virtualPad) {
+        return true;
+    }
+    if (!padsReady) {
+        error = "game controllers are not available";
+        return false;
+    }
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = kPadAxes;
+    desc.nbuttons = kPadButtons;
+    desc.name = "Virtual game controller";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    virtualPad = SDL_JoystickOpen(index);
+    if (!virtualPad) {
+        error = SDL_GetError();
+        SDL_JoystickDetachVirtual(index);
+        return false;
+    }
+    return true;
+#else
+    error = "this SDL cannot make virtual controllers";
+    return false;
+#endif
+}
+
+void Controls_SDL::DetachVirtualPad() {
+    if (!virtualPad) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(virtualPad);
+    SDL_JoystickClose(virtualPad);
+    virtualPad = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    }
+}
+
+bool Controls_SDL::DriveVirtualPad(const DeviceEvent& event, std::string& error) {
+    if (event.type == DeviceEvent::PadAdded) {
+        return AttachVirtualPad(error);
+    }
+    if (event.type == DeviceEvent::PadRemoved) {
+        DetachVirtualPad();
+        return true;
+    }
+    if (!virtualPad && !AttachVirtualPad(error)) {
+        return false;
+    }
+    int status = 0;
+    if (event.type == DeviceEvent::PadAxisMotion) {
+        const auto value = static_cast<Sint16>(std::clamp(event.axisValue, -32768, 32767));
+        status = SDL_JoystickSetVirtualAxis(virtualPad, event.pad, value);
+    } else {
+        status = SDL_JoystickSetVirtualButton(
+            virtualPad, event.pad,
+            event.type == DeviceEvent::PadButtonDown ? SDL_PRESSED : SDL_RELEASED);
+    }
+    if (status < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Controls_SDL::IsPadEvent(const DeviceEvent& event) {
+    switch (event.type) {
+        case DeviceEvent::PadAdded:
+        case DeviceEvent::PadRemoved:
+        case DeviceEvent::PadButtonDown:
+        case DeviceEvent::PadButtonUp:
+        case DeviceEvent::PadAxisMotion:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Controls_SDL::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        log->Warning(std::string("Failed to open a game controller (") + SDL_GetError() + ")");
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (!pads.emplace(id, pad).second) {
+        SDL_GameControllerClose(pad);  // already open: the extra reference goes
+        return;
+    }
+    const char* name = SDL_GameControllerName(pad);
+    log->Message(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+    SetPadCount(static_cast<int>(pads.size()));
+}
+
+void Controls_SDL::ClosePad(SDL_JoystickID instance) {
+    auto it = pads.find(instance);
+    if (it == pads.end()) {
+        return;
+    }
+    SDL_GameControllerClose(it->second);
+    pads.erase(it);
+    log->Message("Game controller disconnected");
+    SetPadCount(static_cast<int>(pads.size()));
+}
+
 bool Controls_SDL::PostInput(const DeviceEvent& event, std::string& error) {
+    if (IsPadEvent(event)) {
+        return DriveVirtualPad(event, error);
+    }
     bool posted = true;
     for (SDL_Event& e : ToSDL(event)) {
         if (SDL_PushEvent(&e) < 0) {
@@ -350,6 +514,13 @@ bool Controls_SDL::PostInput(const DeviceEvent& event, std::string& error) {
 }
 
 void Controls_SDL::SendInput(const DeviceEvent& event) {
+    if (IsPadEvent(event)) {
+        // The pad's state changes at once; SDL reports the events with the next pump.
+        if (std::string error; !DriveVirtualPad(event, error)) {
+            log->Warning("A virtual controller event was lost (" + error + ")");
+        }
+        return;
+    }
     for (const SDL_Event& e : ToSDL(event)) {
         if (window) {
             window->HandleEvent(e);
@@ -396,6 +567,23 @@ void Controls_SDL::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             motionSum.x += static_cast<float>(event.motion.xrel);
             motionSum.y += static_cast<float>(event.motion.yrel);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (pads.count(event.cbutton.which)) {
+                SetPadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (pads.count(event.caxis.which)) {
+                SetPadAxis(event.caxis.axis, AxisFraction(event.caxis.value));
+            }
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/config/Controls.h"
@@ -10,7 +11,8 @@
 namespace VarnelEngine {
 
 // Feeds the controls from SDL events: scancodes (the physical key positions) to key names,
-// mouse buttons 1..8, the wheel (120 per notch, positive forward) and relative motion.
+// mouse buttons 1..8, the wheel (120 per notch, positive forward) and relative motion, and
+// game controllers (opened as they are plugged in, closed as they go).
 // Events arrive through the window's event listeners as they are pumped, so a click shorter
 // than a frame still counts.
 class Controls_SDL : public Controls {
@@ -39,6 +41,13 @@ public:
     void SendInput(const DeviceEvent& event) override;
     bool WarpCursor(float pictureX, float pictureY) override;
 
+    // Injected pad input drives a virtual controller of SDL's own, so it arrives as a real
+    // one's events; false when it cannot be made.
+    bool AttachVirtualPad(std::string& error);
+    void DetachVirtualPad();
+    bool HasVirtualPad() const { return virtualPad != nullptr; }
+    std::size_t GetOpenPadCount() const { return pads.size(); }
+
     // The event as listeners are told it; false for events they are not told.
     bool Translate(const SDL_Event& event, DeviceEvent& out) const;
 
@@ -53,6 +62,10 @@ private:
     // The SDL events of an injected one: a text is cut into events of whole characters.
     std::vector<SDL_Event> ToSDL(const DeviceEvent& event);
     Uint32 WindowId() const;
+    void OpenPad(int deviceIndex);
+    void ClosePad(SDL_JoystickID instance);
+    bool DriveVirtualPad(const DeviceEvent& event, std::string& error);
+    static bool IsPadEvent(const DeviceEvent& event);
 
     std::map<std::string, int> keyCodes;  // name to scancode (mouse: 0..7)
     std::map<int, std::string> keyNames;  // scancode to name
@@ -60,7 +73,10 @@ private:
     int wheelSum = 0;
     ControlsDelta motionSum;
     Uint16 injectedModifiers = 0;  // the modifier keys injected input holds down
-    static int displayCounter;     // the system cursor's, process-wide
+    bool padsReady = false;        // the game controller subsystem is up
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    SDL_Joystick* virtualPad = nullptr;
+    static int displayCounter;  // the system cursor's, process-wide
 };
 
 }  // namespace VarnelEngine

@@ -4,6 +4,28 @@
 
 namespace VarnelEngine {
 
+// A game controller's buttons and axes in the standard layout's order (A is the bottom face
+// button, B the right one).
+enum class PadButton : int {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    Count
+};
+enum class PadAxis : int { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
 // One input event in the controls' own terms, free of the platform's types: what input
 // listeners are told and what recorded or scripted input is injected as.
 struct DeviceEvent {
@@ -17,7 +39,12 @@ struct DeviceEvent {
         Text,
         FocusLost,
         FocusGained,
-        Quit
+        Quit,
+        PadAdded,
+        PadRemoved,
+        PadButtonDown,
+        PadButtonUp,
+        PadAxisMotion
     };
 
     Type type = MouseMotion;
@@ -27,6 +54,8 @@ struct DeviceEvent {
     int keyCode = 0;      // the device layer's code of the key (Controls::KeyCodeOf)
     bool repeat = false;  // KeyDown: the keyboard's auto-repeat
     std::string text;     // Text: UTF-8
+    int pad = 0;          // PadButton*: the button; PadAxisMotion: the axis (PadAxis)
+    int axisValue = 0;    // PadAxisMotion: -32768..32767, triggers 0..32767
 };
 
 }  // namespace VarnelEngine

@@ -17,6 +17,8 @@ void GUIButton::PlaySound(int id) const {
 
 bool GUIButton::Update(GUIPoint point, bool held, bool mousePressed) {
     clicked = false;
+    const bool activatedNow = activated;
+    activated = false;
     if (!GUIWindow::Update(point, held, mousePressed) || state == Disabled) {
         return false;
     }
@@ -33,12 +35,16 @@ bool GUIButton::Update(GUIPoint point, bool held, bool mousePressed) {
         }
     }
     if (!pressed) {
-        state = mouseOver ? Highlighted : Normal;
+        state = mouseOver || focused ? Highlighted : Normal;
         if (mouseOver && !wasOver) {
             PlaySound(hoverSound);
         }
     }
     wasOver = mouseOver;
+    if (activatedNow && !pressed) {
+        clicked = true;
+        PlaySound(pressSound);
+    }
     return true;
 }
 

@@ -24,6 +24,12 @@ public:
     virtual int GetState() const { return state; }
 
     bool IsPressed() const { return pressed; }
+    // Pressed from the keyboard or a controller: clicked in the next update, as if the
+    // mouse had clicked it.
+    void Activate() { activated = true; }
+
+    // The keyboard's and controllers' focus rests on the button: shown as highlighted.
+    bool focused = false;
     int GetButtonState() const { return state; }
 
     bool clicked = false;
@@ -37,6 +43,7 @@ protected:
     int state = Normal;
     bool pressed = false;
     bool wasOver = true;
+    bool activated = false;
 };
 
 }  // namespace VarnelEngine

@@ -1,5 +1,7 @@
 #include "engine/gui/GUIManager.h"
 
+#include <cmath>
+
 #include "engine/config/Controls.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
@@ -91,6 +93,7 @@ void GUIManager::Update() {
     bool held = controls && controls->IsKeyDown("MOUSE1");
     bool pressed = controls && controls->WasKeyPressed("MOUSE1");
     GUIPoint point = defaultCursor ? defaultCursor->position : GUIPoint{};
+    UpdateFocus(point);
     auto updateAll = [&](auto& registry) {
         for (auto& object : registry.slots) {
             if (object) {
@@ -103,6 +106,59 @@ void GUIManager::Update() {
     updateAll(checkBoxes);
     updateAll(editBoxes);
     updateAll(scrolls);
+}
+
+void GUIManager::UpdateFocus(GUIPoint point) {
+    GUIFocusRing::Input input;
+    if (controls) {
+        input.step = controls->GetNavStep();
+        input.accept = controls->WasKeyPressed("ENTER") || controls->WasPadPressed(PadButton::A);
+        input.back = controls->WasKeyPressed("ESCAPE") || controls->WasPadPressed(PadButton::B);
+    }
+    input.mouseMoved = lastPointKnown && (std::fabs(point.x - lastPoint.x) > 0.5f ||
+                                          std::fabs(point.y - lastPoint.y) > 0.5f);
+    lastPoint = point;
+    lastPointKnown = true;
+    std::vector<GUIButton*> all;
+    for (auto& b : buttons.slots) {
+        all.push_back(b.get());
+    }
+    for (auto& b : checkBoxes.slots) {
+        all.push_back(b.get());
+    }
+    if (GUIButton* press = focusRing.Update(all, input)) {
+        press->Activate();
+    }
+    PlaceFocusMarker();
+}
+
+void GUIManager::PlaceFocusMarker() {
+    if (!focusMarker) {
+        return;
+    }
+    GUIButton* focused = focusRing.GetFocused();
+    if (!focused) {
+        focusMarker->SetVisible(false);
+        return;
+    }
+    if (focusMarker->GetParent() != focused) {
+        focusMarker->SetParent(focused);
+        focusMarker->SetOrder(50);  // in front of the button's own parts
+    }
+    // Around the click area, in the button's own coordinates.
+    const GUIRect area = focused->GetClickArea();
+    const GUIPoint at = focused->GetAbsolutePosition();
+    focusMarker->position = {area.x - at.x - focusMargin, area.y - at.y - focusMargin};
+    focusMarker->size = {area.width + 2 * focusMargin, area.height + 2 * focusMargin};
+    focusMarker->SetVisible(true);
+}
+
+void GUIManager::SetFocusMarker(const ShaderDescriptor& material, float margin) {
+    if (focusMarker) {
+        DestroyWindow(focusMarker);
+    }
+    focusMarker = CreateWindow(0, {0, 0}, {1, 1}, material, {1, 1});
+    focusMargin = margin;
 }
 
 void GUIManager::Render() {
@@ -209,6 +265,13 @@ GUIScroll* GUIManager::CreateScroll(GUIPoint position, GUIPoint size, const Mode
 }
 
 bool GUIManager::DestroyWindow(GUIWindow* w) {
+    focusRing.Forget(w);
+    if (w && w == focusMarker) {
+        focusMarker = nullptr;
+    } else if (focusMarker && focusMarker->GetParent() == w && w) {
+        focusMarker->SetParent(nullptr);
+        focusMarker->SetVisible(false);
+    }
     return windows.Remove(w);
 }
 bool GUIManager::RemoveCursor(GUICursor* cursor) {
@@ -218,10 +281,20 @@ bool GUIManager::RemoveCursor(GUICursor* cursor) {
     return cursors.Remove(cursor);
 }
 bool GUIManager::RemoveButton(GUIButton* button) {
+    focusRing.Forget(button);
+    if (button && focusMarker && focusMarker->GetParent() == button) {
+        focusMarker->SetParent(nullptr);
+        focusMarker->SetVisible(false);
+    }
     return buttons.Remove(button);
 }
 bool GUIManager::RemoveCheckBox(GUICheckBox* checkBox) {
     // A removed box must not stay behind in a group.
+    focusRing.Forget(checkBox);
+    if (checkBox && focusMarker && focusMarker->GetParent() == checkBox) {
+        focusMarker->SetParent(nullptr);
+        focusMarker->SetVisible(false);
+    }
     if (checkBoxes.Remove(checkBox)) {
         radioGroups->Remove(checkBox);
         return true;

@@ -8,6 +8,7 @@
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIFocusRing.h"
 #include "engine/gui/GUIFontManager.h"
 #include "engine/gui/GUIRadioGroupManager.h"
 #include "engine/gui/GUIScroll.h"
@@ -87,9 +88,20 @@ public:
     GUIRadioGroupManager* GetRadioGroupManager() const { return radioGroups.get(); }
     GUICursor* GetDefaultCursor() const { return defaultCursor; }
 
+    // The keyboard's and controllers' focus among the buttons of one window (see
+    // GUIFocusRing): arrows, D-pad or stick step, "ENTER" or A presses, "ESCAPE" or B press
+    // the scope's back button.
+    GUIFocusRing& GetFocusRing() { return focusRing; }
+    // The picture drawn around the focused button (stretched over its click area and
+    // margin on every side); without one the focus shows only as the button's highlight.
+    void SetFocusMarker(const ShaderDescriptor& material, float margin);
+    GUIWindow* GetFocusMarker() const { return focusMarker; }
+
 private:
     template <typename T>
     T* Prepared(T* object, const Model* model);
+    void UpdateFocus(GUIPoint point);
+    void PlaceFocusMarker();
 
     // Slots are reused, so building and dropping screens does not grow the lists.
     template <typename T>
@@ -120,6 +132,11 @@ private:
     Registry<GUIEditBox> editBoxes;
     Registry<GUIScroll> scrolls;
     GUICursor* defaultCursor = nullptr;
+    GUIFocusRing focusRing;
+    GUIWindow* focusMarker = nullptr;
+    float focusMargin = 0;
+    GUIPoint lastPoint;
+    bool lastPointKnown = false;
 };
 
 }  // namespace VarnelEngine

@@ -29,6 +29,7 @@ GUIContinueGameLogicWindow::GUIContinueGameLogicWindow(GUIWindow* parent, Engine
     continueButton = CreateBigSlotButton(2, "CONTINUE_GAME_LOGIC_CONTINUE_GAME");
     newGameButton = CreateBigSlotButton(1, "CONTINUE_GAME_LOGIC_NEW_GAME");
     cancelButton = CreateBigSlotButton(0, "CANCEL");
+    SetFocusButtons(cancelButton, continueButton);
     if (guiManager) {
         labelColumn = guiManager->CreateWindow(WINDOW_VISIBLE, {294, 0}, {0, 0}, GetFrameWindow());
         valueColumn = guiManager->CreateWindow(WINDOW_VISIBLE, {505, 0}, {0, 0}, GetFrameWindow());

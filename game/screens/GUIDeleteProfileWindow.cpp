@@ -16,6 +16,7 @@ GUIDeleteProfileWindow::GUIDeleteProfileWindow(VarnelEngine::GUIWindow* parent,
     SetTitle("DELETE_PROFILE_TITLE");
     noButton = CreateSmallSlotButton(0, "NO");
     yesButton = CreateSmallSlotButton(1, "YES");
+    SetFocusButtons(noButton, noButton);
 }
 
 void GUIDeleteProfileWindow::Show(const std::u16string& name) {

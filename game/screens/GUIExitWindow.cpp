@@ -13,6 +13,7 @@ GUIExitWindow::GUIExitWindow(VarnelEngine::GUIWindow* parent, VarnelEngine::Engi
     SetTitle("EXIT_TITLE");
     noButton = CreateSmallSlotButton(0, "NO");
     yesButton = CreateSmallSlotButton(1, "YES");
+    SetFocusButtons(noButton, noButton);
 }
 
 void GUIExitWindow::Show(GameFramework::ExitOrigin origin) {

@@ -11,6 +11,7 @@ GUIGameCompleteWindow::GUIGameCompleteWindow(VarnelEngine::GUIWindow* parent,
     : GUIMenuScreen(BigFrame, parent, engine, soundBank, models, manager) {
     SetTitle("GAME_COMPLETE_TITLE");
     button = CreateBigSlotButton(0, "CONTINUE");
+    SetFocusButtons(nullptr, button);
 }
 
 GUIGameCompleteWindow::~GUIGameCompleteWindow() = default;

@@ -13,6 +13,7 @@ GUIGameLogicGameExitWindow::GUIGameLogicGameExitWindow(VarnelEngine::GUIWindow* 
     SetTitle("GAME_LOGIC_EXIT_TITLE");
     noButton = CreateSmallSlotButton(0, "NO");
     okButton = CreateSmallSlotButton(1, "GAME_LOGIC_EXIT_OK");
+    SetFocusButtons(noButton, noButton);
 }
 
 void GUIGameLogicGameExitWindow::Show() {

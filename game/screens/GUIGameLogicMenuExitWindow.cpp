@@ -16,6 +16,7 @@ GUIGameLogicMenuExitWindow::GUIGameLogicMenuExitWindow(VarnelEngine::GUIWindow* 
     SetTitle("GAME_LOGIC_EXIT_TITLE");
     noButton = CreateSmallSlotButton(0, "NO");
     okButton = CreateSmallSlotButton(1, "GAME_LOGIC_EXIT_OK");
+    SetFocusButtons(noButton, noButton);
 }
 
 void GUIGameLogicMenuExitWindow::Show() {

@@ -39,6 +39,7 @@ GUIGameLogicMenuWindow::GUIGameLogicMenuWindow(GUIWindow* parent, Engine* engine
         nullptr, nullptr, GetFrameWindow()));
     exitButton = CreateBigSlotButton(0, "GAME_LOGIC_MENU_EXIT");
     returnButton = CreateBigSlotButton(1, "GAME_LOGIC_MENU_RETURN");
+    SetFocusButtons(returnButton, returnButton);
 }
 
 GUIGameLogicMenuWindow::~GUIGameLogicMenuWindow() = default;

@@ -13,6 +13,7 @@ GUIGameLogicPauseWindow::GUIGameLogicPauseWindow(VarnelEngine::GUIWindow* parent
     SetTitle("GAME_LOGIC_PAUSED_TITLE");
     // The only button stands in the middle.
     resumeButton = CreateButton("small_window\\button_centre.mlf", "GAME_LOGIC_PAUSED_RESUME");
+    SetFocusButtons(resumeButton, resumeButton);
 }
 
 void GUIGameLogicPauseWindow::Show() {

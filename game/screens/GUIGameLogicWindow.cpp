@@ -28,6 +28,7 @@
 #include "game/GameLogicData.h"
 #include "game/IdleHint.h"
 #include "game/LevelCameraPicking.h"
+#include "game/LevelPadInput.h"
 #include "game/LevelScene.h"
 
 namespace Dewdrop {
@@ -69,6 +70,10 @@ Color WithAlpha(Color colour, float alpha) {
 GUIGameLogicWindow::GUIGameLogicWindow(Engine* engine, const GameData* gameData)
     : engine(engine), gameData(gameData) {
     BuildFrame();
+    if (engine) {
+        padInput =
+            std::make_unique<LevelPadInput>(engine->controls, engine->guiManager, engine->window);
+    }
 }
 
 GUIGameLogicWindow::~GUIGameLogicWindow() {
@@ -280,6 +285,9 @@ void GUIGameLogicWindow::Hide() {
         level->SetCamera(nullptr);
     }
     GUIGameLogicWindowBase::Hide();
+    if (padInput) {
+        padInput->Hide();
+    }
     DestroyLevelView();
     if (barEffect) {
         barEffect->Stop();
@@ -392,6 +400,13 @@ void GUIGameLogicWindow::Update() {
         UpdateBars(dt);
         UpdateManaEffects(dt);
         UpdateCompanions(dt);
+        if (active && padInput) {
+            auto button = [](GUIControl* c) { return c ? c->GetButton() : nullptr; };
+            padInput->Update(*level, cameraControl.get(), button(modeButton), button(menuButton),
+                             dt);
+        } else if (padInput) {
+            padInput->Hide();
+        }
     }
     texts.AddStep(stepScores);
     stepScores.clear();

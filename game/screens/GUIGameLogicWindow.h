@@ -34,6 +34,7 @@ class GameLogicData;
 class GUIControl;
 class IdleHint;
 class LevelCameraPicking;
+class LevelPadInput;
 class LevelScene;
 
 // The level on screen: the board seen through the level camera with its scenery, and the
@@ -95,6 +96,8 @@ public:
     IdleHint* GetHint() const { return hint.get(); }
     Environment* GetEnvironment() const { return environment.get(); }
     const LevelCameraPicking* GetPicking() const { return picking.get(); }
+    // The controller's highlighted cell and clicks (null without an engine).
+    const LevelPadInput* GetPadInput() const { return padInput.get(); }
     GameLogic* GetLevel() const { return level; }
     // True once the opening sweep is over and the view holds still for picking.
     bool IsViewSettled() const;
@@ -186,6 +189,7 @@ private:
     std::unique_ptr<IdleHint> hint;
     std::vector<int> manaStartsSeen;
     bool closingStarted = false;
+    std::unique_ptr<LevelPadInput> padInput;
 
     // The frame.
     std::vector<std::unique_ptr<GUIControl>> controls;

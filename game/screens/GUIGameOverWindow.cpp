@@ -14,6 +14,7 @@ GUIGameOverWindow::GUIGameOverWindow(VarnelEngine::GUIWindow* parent, VarnelEngi
     SetTitle("GAME_OVER_TITLE");
     continueButton = CreateSmallSlotButton(0, "CONTINUE");
     tryAgainButton = CreateSmallSlotButton(1, "GAME_OVER_TRY_AGAIN");
+    SetFocusButtons(nullptr, continueButton);
 }
 
 void GUIGameOverWindow::Show() {

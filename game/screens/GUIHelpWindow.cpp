@@ -31,6 +31,7 @@ GUIHelpWindow::GUIHelpWindow(VarnelEngine::GUIWindow* parent, VarnelEngine::Engi
     : GUIMenuScreen(BigFrame, parent, engine, soundBank, models, manager) {
     SetTitle("HELP_TITLE");
     button = CreateBigSlotButton(0, "BACK");
+    SetFocusButtons(button, button);
 }
 
 GUIHelpWindow::~GUIHelpWindow() = default;

@@ -31,6 +31,7 @@ GUIHighScoresWindow::GUIHighScoresWindow(GUIWindow* parent, Engine* engine,
       table(table) {
     SetTitle("HIGH_SCORES_TITLE");
     button = CreateBigSlotButton(0, "BACK");
+    SetFocusButtons(button, button);
     if (guiManager) {
         // Zero-size columns: texts align against their x.
         positionColumn =

@@ -11,6 +11,7 @@ GUIIntroductionWindow::GUIIntroductionWindow(VarnelEngine::GUIWindow* parent,
     : GUIMenuScreen(BigFrame, parent, engine, soundBank, models, manager) {
     SetTitle("INTRODUCTION_TITLE");
     button = CreateBigSlotButton(0, "CONTINUE");
+    SetFocusButtons(nullptr, button);
 }
 
 GUIIntroductionWindow::~GUIIntroductionWindow() = default;

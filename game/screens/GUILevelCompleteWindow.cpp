@@ -70,6 +70,7 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(GUIWindow* parent, Engine* engine
         goalText = guiManager->CreateWindow(WINDOW_VISIBLE, kGoalPosition, {480, 22}, frame);
     }
     button = CreateBigSlotButton(0, "CONTINUE");
+    SetFocusButtons(nullptr, button);
 
     count.onManaDrain = [this] {
         if (onManaDrain) {

@@ -54,6 +54,7 @@ GUIMainMenuWindow::GUIMainMenuWindow(GUIWindow* parent, Engine* engine,
         b->GetButton()->SetEnabled(false);
         buttons[std::size_t(i)] = b;
     }
+    SetFocusButtons(buttons.back(), buttons.front());
 }
 
 GUIMainMenuWindow::~GUIMainMenuWindow() = default;

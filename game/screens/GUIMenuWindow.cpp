@@ -71,6 +71,9 @@ GUIMenuWindow::GUIMenuWindow(int menuKind, GUIWindow* parent, Engine* engine,
 }
 
 GUIMenuWindow::~GUIMenuWindow() {
+    if (guiManager) {
+        guiManager->GetFocusRing().ReleaseScope(GetFrameWindow());
+    }
     // Children before the frame that parents them.
     controls.clear();
     while (!owned.empty()) {
@@ -272,6 +275,8 @@ void GUIMenuWindow::UpdateMenu() {
         }
     }
 
+    UpdateFocusScope();
+
     // 6. Button captions, every frame while the frame is on screen.
     if (IsFrameVisible()) {
         const Color textColour = TextColour();
@@ -397,6 +402,19 @@ void GUIMenuWindow::QueueTextKey(GUIWindow* window, GUIPoint offset, int alignme
                                  const std::string& key, int keyIndex) const {
     if (window) {
         window->AddTextKey(offset, TextColour(), alignment, fontId, key, keyIndex);
+    }
+}
+
+void GUIMenuWindow::UpdateFocusScope() {
+    if (!guiManager) {
+        return;
+    }
+    GUIWindow* frame = GetFrameWindow();
+    auto buttonOf = [](GUIControl* c) { return c ? c->GetButton() : nullptr; };
+    if (menuShown && holdsSlot && !disappearing && frame) {
+        guiManager->GetFocusRing().SetScope(frame, buttonOf(focusBack), buttonOf(focusPreferred));
+    } else {
+        guiManager->GetFocusRing().ReleaseScope(frame);
     }
 }
 

@@ -131,6 +131,13 @@ protected:
 
     // "ENTER" went down in this frame.
     bool EnterPressed() const;
+    // For the keyboard's and controllers' focus ring while the window is shown: back is
+    // pressed by "ESCAPE" or B (what the window's cancel, back or close does), preferred
+    // takes the focus first. Either may be null.
+    void SetFocusButtons(GUIControl* back, GUIControl* preferred = nullptr) {
+        focusBack = back;
+        focusPreferred = preferred;
+    }
     // True when button was clicked in this frame's GUI update.
     static bool Clicked(const GUIControl* button);
 
@@ -161,6 +168,9 @@ protected:
     bool contentWithFrame = false;
 
 private:
+    void UpdateFocusScope();
+    GUIControl* focusBack = nullptr;
+    GUIControl* focusPreferred = nullptr;
     struct Caption {
         GUIControl* button;
         std::string key;

@@ -44,4 +44,24 @@ bool GUINameEntry::Accepted(const GUIControl& ok, bool enterPressed) {
            (enterPressed && button->GetButtonState() != VarnelEngine::GUIButton::Disabled);
 }
 
+std::u16string GUINameEntry::FreeName(const std::u16string& base,
+                                      const std::function<bool(const std::u16string&)>& taken) {
+    std::u16string name = base;
+    for (int n = 2; taken && taken(name) && n < 1000; ++n) {
+        const std::string number = std::to_string(n);
+        name = base + u" " + std::u16string(number.begin(), number.end());
+    }
+    return name;
+}
+
+bool GUINameEntry::OfferDefault(GUIControl& editBox, bool padPressed, const std::u16string& base,
+                                const std::function<bool(const std::u16string&)>& taken) {
+    VarnelEngine::GUIEditBox* box = editBox.GetEditBox();
+    if (!padPressed || !box || !Trim(box->GetText()).empty() || Trim(base).empty()) {
+        return false;
+    }
+    box->SetText(FreeName(Trim(base), taken));
+    return true;
+}
+
 }  // namespace Dewdrop

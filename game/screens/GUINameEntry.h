@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Dewdrop {
@@ -17,6 +18,13 @@ public:
     static std::u16string Refresh(const GUIControl& editBox, GUIControl& ok);
     // "OK" clicked, or "ENTER" pressed while "OK" is not disabled.
     static bool Accepted(const GUIControl& ok, bool enterPressed);
+    // A player on a controller alone cannot type: the first controller button pressed on an
+    // empty box puts the default name in (with " 2", " 3"... while taken), ready to accept.
+    // True when it did.
+    static bool OfferDefault(GUIControl& editBox, bool padPressed, const std::u16string& base,
+                             const std::function<bool(const std::u16string&)>& taken);
+    static std::u16string FreeName(const std::u16string& base,
+                                   const std::function<bool(const std::u16string&)>& taken);
 };
 
 }  // namespace Dewdrop

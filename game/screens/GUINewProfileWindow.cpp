@@ -1,5 +1,6 @@
 #include "game/screens/GUINewProfileWindow.h"
 
+#include "engine/config/Controls.h"
 #include "engine/gui/GUIEditBox.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/GUIControl.h"
@@ -19,6 +20,7 @@ GUINewProfileWindow::GUINewProfileWindow(VarnelEngine::GUIWindow* parent,
     editBox = CreateNameEditBox();
     cancelButton = CreateSmallSlotButton(0, "CANCEL");
     okButton = CreateSmallSlotButton(1, "OK");
+    SetFocusButtons(cancelButton, okButton);
 }
 
 void GUINewProfileWindow::Show(GameFramework::NewProfileOrigin mode) {
@@ -37,6 +39,13 @@ void GUINewProfileWindow::Update() {
         return;
     }
     QueueBodyLine("ENTER_YOUR_NAME", 157);
+    if (Interactive()) {
+        GUINameEntry::OfferDefault(
+            *editBox, inputControls && inputControls->WasAnyPadPressed(),
+            Text("DEFAULT_PLAYER_NAME"), [this](const std::u16string& candidate) {
+                return profiles && profiles->FindProfile(candidate) != nullptr;
+            });
+    }
     const std::u16string name = GUINameEntry::Refresh(*editBox, *okButton);
     if (!Interactive()) {
         return;

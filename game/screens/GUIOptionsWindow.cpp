@@ -50,6 +50,7 @@ GUIOptionsWindow::GUIOptionsWindow(GUIWindow* parent, Engine* engine,
     applyButton = CreateBigSlotButton(1, "OPTIONS_APPLY");
     defaultsButton = CreateBigSlotButton(2, "OPTIONS_DEFAULTS");
     cancelButton = CreateBigSlotButton(0, "CANCEL");
+    SetFocusButtons(cancelButton, applyButton);
 
     if (engine && engine->renderSystem) {
         for (const VideoMode& m : engine->renderSystem->GetModes()) {

@@ -12,6 +12,7 @@ GUIProfileNameConflictWindow::GUIProfileNameConflictWindow(VarnelEngine::GUIWind
     : GUIMenuScreen(SmallFrame, parent, engine, soundBank, models, manager) {
     SetTitle("PROFILE_NAME_CONFLICT_TITLE");
     okButton = CreateSmallSlotButton(0, "OK");
+    SetFocusButtons(okButton, okButton);
 }
 
 void GUIProfileNameConflictWindow::Show(GameFramework::NameConflictOrigin origin) {

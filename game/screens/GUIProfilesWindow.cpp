@@ -40,6 +40,7 @@ GUIProfilesWindow::GUIProfilesWindow(GUIWindow* parent, Engine* engine,
         buttons[std::size_t(i)] = CreateButton("profiles\\button_" + std::to_string(i) + ".mlf",
                                                captions[i], ButtonSet::Small);
     }
+    SetFocusButtons(buttons[Done], buttons[Done]);
     GUIControl::ScrollModels bar;
     if (models) {
         bar = GUIControl::ScrollModelsFrom(*models, true);

@@ -16,6 +16,7 @@ GUIRelaxWindow::GUIRelaxWindow(VarnelEngine::GUIWindow* parent, VarnelEngine::En
     SetTitle("RELAX_TITLE");
     yesButton = CreateBigSlotButton(1, "YES");
     noButton = CreateBigSlotButton(0, "NO");
+    SetFocusButtons(noButton, yesButton);
 }
 
 GUIRelaxWindow::~GUIRelaxWindow() = default;

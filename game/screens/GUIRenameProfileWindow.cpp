@@ -20,6 +20,7 @@ GUIRenameProfileWindow::GUIRenameProfileWindow(VarnelEngine::GUIWindow* parent,
     editBox = CreateNameEditBox();
     cancelButton = CreateSmallSlotButton(0, "CANCEL");
     okButton = CreateSmallSlotButton(1, "OK");
+    SetFocusButtons(cancelButton, okButton);
 }
 
 void GUIRenameProfileWindow::Show(GameFramework::RenameProfileOrigin mode,

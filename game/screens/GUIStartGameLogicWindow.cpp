@@ -49,6 +49,7 @@ GUIStartGameLogicWindow::GUIStartGameLogicWindow(GUIWindow* parent, Engine* engi
     SetTitle("START_GAME_TITLE");
     backButton = CreateButton("start_game\\button_0.mlf", "BACK");
     startButton = CreateButton("start_game\\button_1.mlf", "START_GAME_START");
+    SetFocusButtons(backButton, startButton);
     const std::vector<MapMarkRecord> records = ReadMap(engine);
     map = std::make_unique<StageMap>(records);
     const Model& current = MarkModel(MapFile::ModelName(MapMarkRecord::Path, true));

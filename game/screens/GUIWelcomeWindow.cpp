@@ -1,5 +1,6 @@
 #include "game/screens/GUIWelcomeWindow.h"
 
+#include "engine/config/Controls.h"
 #include "engine/gui/GUIEditBox.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/GUIControl.h"
@@ -18,6 +19,7 @@ GUIWelcomeWindow::GUIWelcomeWindow(VarnelEngine::GUIWindow* parent, VarnelEngine
     editBox = CreateNameEditBox();
     exitButton = CreateSmallSlotButton(0, "EXIT");
     okButton = CreateSmallSlotButton(1, "OK");
+    SetFocusButtons(exitButton, okButton);
 }
 
 void GUIWelcomeWindow::Show() {
@@ -33,6 +35,13 @@ void GUIWelcomeWindow::Update() {
         return;
     }
     QueueBodyLine("ENTER_YOUR_NAME", 157);
+    if (Interactive()) {
+        GUINameEntry::OfferDefault(
+            *editBox, inputControls && inputControls->WasAnyPadPressed(),
+            Text("DEFAULT_PLAYER_NAME"), [this](const std::u16string& candidate) {
+                return profiles && profiles->FindProfile(candidate) != nullptr;
+            });
+    }
     const std::u16string name = GUINameEntry::Refresh(*editBox, *okButton);
     if (!Interactive()) {
         return;

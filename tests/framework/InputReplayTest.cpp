@@ -82,6 +82,27 @@ TEST(InputScript, ReportsMalformedLinesAndKeepsTheRest) {
     EXPECT_EQ(events[0].key, "ENTER");
 }
 
+TEST(InputScript, ControllerEventsReadBackAndBadNamesAreRefused) {
+    std::vector<std::string> errors;
+    const std::vector<InputEvent> events = InputScript::Parse(
+        "1 pad attach\n2 pad start\n4 paddown DPUP\n5 padup dpup\n6 padaxis leftx -32768\n"
+        "9 pad detach\n7 pad Z\n7 padaxis LEFTX 40000\n7 padaxis WHEEL 1\n7 paddown\n",
+        errors);
+    EXPECT_EQ(errors.size(), 4u);
+    std::vector<std::string> lines;
+    for (const InputEvent& e : events) {
+        lines.push_back(InputScript::Format(e));
+        std::vector<InputEvent> again;
+        std::string error;
+        ASSERT_TRUE(InputScript::ParseLine(InputScript::Format(e), again, error)) << error;
+        EXPECT_EQ(again.at(0), e);
+    }
+    const std::vector<std::string> expected = {
+        "1 pad attach", "2 paddown START",        "3 padup START", "4 paddown DPUP",
+        "5 padup DPUP", "6 padaxis LEFTX -32768", "9 pad detach"};
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(InputScript, GuiPointsMapToTheSamePicturePixel) {
     // The cursor's own mapping (origin bottom left) and back, for window sizes that do not
     // divide the GUI screen evenly.

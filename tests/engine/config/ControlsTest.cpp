@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/config/Config.h"
@@ -320,4 +323,120 @@ TEST_F(InputFixture, PictureMappingExcludesTheBars) {
     PixelRect r = window->GetPictureRect();
     EXPECT_EQ(r.x, 100);
     EXPECT_EQ(r.width, 800);
+}
+
+// A controller plugged in, pressed and pulled out, through SDL's own virtual controller and
+// the same hot-plug events a real one sends.
+TEST_F(InputFixture, ControllersComeAndGoWithoutStuckButtons) {
+    std::vector<DeviceEvent::Type> heard;
+    controls->AddInputListener([&](const DeviceEvent& e) { heard.push_back(e.type); });
+    auto post = [&](DeviceEvent::Type type, int which = 0, int value = 0) {
+        DeviceEvent e;
+        e.type = type;
+        e.pad = which;
+        e.axisValue = value;
+        std::string error;
+        EXPECT_TRUE(controls->PostInput(e, error)) << error;
+    };
+    for (int round = 0; round < 2; ++round) {
+        post(DeviceEvent::PadAdded);
+        Frame();
+        ASSERT_EQ(controls->GetPadCount(), 1);
+        EXPECT_EQ(controls->GetOpenPadCount(), 1u);
+
+        post(DeviceEvent::PadButtonDown, int(PadButton::A));
+        post(DeviceEvent::PadAxisMotion, int(PadAxis::LeftX), -32768);
+        BeginFrame();
+        EXPECT_TRUE(controls->WasPadPressed(PadButton::A));
+        EXPECT_TRUE(controls->WasAnyPadPressed());
+        EXPECT_FLOAT_EQ(controls->GetPadAxis(PadAxis::LeftX), -1.0f);
+        EXPECT_EQ(controls->GetNavStep(), NavStep::Left);
+        EndFrame();
+        BeginFrame();
+        EXPECT_FALSE(controls->WasPadPressed(PadButton::A));
+        EXPECT_TRUE(controls->IsPadDown(PadButton::A));
+        EndFrame();
+
+        // Pulled out with the button held and the stick pushed: nothing stays down.
+        post(DeviceEvent::PadRemoved);
+        Frame();
+        EXPECT_EQ(controls->GetPadCount(), 0);
+        EXPECT_EQ(controls->GetOpenPadCount(), 0u);
+        EXPECT_FALSE(controls->IsPadDown(PadButton::A));
+        EXPECT_FLOAT_EQ(controls->GetPadAxis(PadAxis::LeftX), 0.0f);
+    }
+    auto count = [&](DeviceEvent::Type t) { return std::count(heard.begin(), heard.end(), t); };
+    EXPECT_EQ(count(DeviceEvent::PadAdded), 2);
+    EXPECT_EQ(count(DeviceEvent::PadRemoved), 2);
+    EXPECT_GE(count(DeviceEvent::PadButtonDown), 2);
+}
+
+// Without the device layer: a direction steps once when it starts, again after the repeat
+// delay and then at the repeat rate, whichever of the D-pad, the arrows or the stick holds it.
+TEST(ControlsNavigation, DirectionsStepOnceThenRepeat) {
+    TimerManager timers(0.1f);
+    struct Case {
+        const char* what;
+        std::function<void(Controls&, bool)> hold;
+        NavStep step;
+    };
+    const Case cases[] = {
+        {"D-pad down", [](Controls& c, bool on) { c.SetPadButton(int(PadButton::DPadDown), on); },
+         NavStep::Down},
+        {"up arrow", [](Controls& c, bool on) { c.SetKeyState("UPARROW", on); }, NavStep::Up},
+        {"stick left",
+         [](Controls& c, bool on) { c.SetPadAxis(int(PadAxis::LeftX), on ? -0.8f : 0.0f); },
+         NavStep::Left},
+        {"stick down (SDL's y points down)",
+         [](Controls& c, bool on) { c.SetPadAxis(int(PadAxis::LeftY), on ? 0.9f : 0.0f); },
+         NavStep::Down},
+        {"stick barely pushed",
+         [](Controls& c, bool on) { c.SetPadAxis(int(PadAxis::LeftX), on ? 0.3f : 0.0f); },
+         NavStep::None},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controls c(nullptr, &timers, nullptr, nullptr);
+        k.hold(c, true);
+        std::vector<int> stepped;
+        for (int frame = 0; frame < 8; ++frame) {
+            timers.Update();
+            c.Update();
+            if (c.GetNavStep() != NavStep::None) {
+                EXPECT_EQ(c.GetNavStep(), k.step);
+                stepped.push_back(frame);
+            }
+            c.EndFrame();
+        }
+        // 0.1 s frames: at once, after 0.4 s, then every 0.12 s (0.52, 0.64).
+        const std::vector<int> expected =
+            k.step == NavStep::None ? std::vector<int>{} : std::vector<int>{0, 4, 6, 7};
+        EXPECT_EQ(stepped, expected);
+        k.hold(c, false);
+        c.Update();
+        EXPECT_EQ(c.GetNavStep(), NavStep::None);
+    }
+    // A tap within one frame still steps; blocked input steps nowhere.
+    Controls c(nullptr, &timers, nullptr, nullptr);
+    c.SetPadButton(int(PadButton::DPadRight), true);
+    c.SetPadButton(int(PadButton::DPadRight), false);
+    c.Update();
+    EXPECT_EQ(c.GetNavStep(), NavStep::Right);
+    c.inputBlocked = true;
+    EXPECT_EQ(c.GetNavStep(), NavStep::None);
+    EXPECT_FALSE(c.WasPadPressed(PadButton::DPadRight));
+}
+
+TEST(ControlsNavigation, PadNamesReadInAnyCaseAndUnknownOnesAreRefused) {
+    EXPECT_EQ(Controls::PadButtonOf("start"), int(PadButton::Start));
+    EXPECT_EQ(Controls::PadButtonOf("DPLEFT"), int(PadButton::DPadLeft));
+    EXPECT_EQ(Controls::PadButtonOf("Z"), -1);
+    EXPECT_EQ(Controls::PadButtonName(Controls::kPadButtons), "");
+    EXPECT_EQ(Controls::PadAxisOf("righty"), int(PadAxis::RightY));
+    EXPECT_EQ(Controls::PadAxisName(-1), "");
+    Controls c(nullptr, nullptr, nullptr, nullptr);
+    c.SetPadButton(99, true);  // out of range: ignored
+    c.SetPadAxis(int(PadAxis::LeftX), std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FALSE(c.WasAnyPadPressed());
+    EXPECT_FLOAT_EQ(c.GetPadAxis(PadAxis::LeftX), 0.0f);
 }
