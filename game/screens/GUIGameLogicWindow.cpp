@@ -744,7 +744,8 @@ void GUIGameLogicWindow::LogHint() const {
     for (const Cell* cell : {hint->GetFirst(), hint->GetSecond()}) {
         float x = 0.0f, y = 0.0f;
         level->GetCellScreenPoint(*cell, x, y);
-        text += " " + std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+        text.append(" ").append(std::to_string(std::lround(x)));
+        text.append(",").append(std::to_string(std::lround(y)));
     }
     log->Message(text);
 }
