@@ -4,6 +4,8 @@
 # memory, logic, and the content build. Figures come from real runs; nothing is asserted.
 #   scripts/perf.sh              everything but the clean build
 #   scripts/perf.sh --build      also a clean build of the whole project (takes minutes)
+#   scripts/perf.sh --native     only the level's frame cost at 1024 x 768 and drawn at the
+#                                native size of a 1920 x 1080 desktop (fullscreen, 1440 x 1080)
 # Environment: BUILD_DIR (default build), FRAMES (frames of the long timed game run, default 1200).
 set -euo pipefail
 
@@ -11,10 +13,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
 frames="${FRAMES:-1200}"
 clean_build=0
+native_only=0
 for a in "$@"; do
   case "$a" in
     --build) clean_build=1 ;;
-    *) echo "usage: scripts/perf.sh [--build]" >&2; exit 2 ;;
+    --native) native_only=1 ;;
+    *) echo "usage: scripts/perf.sh [--build | --native]" >&2; exit 2 ;;
   esac
 done
 
@@ -27,7 +31,11 @@ trap 'rm -rf "$work"' EXIT
 
 echo "perf: building the game, the tools and the benchmarks in $build" >&2
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 >/dev/null
+if [ "$native_only" = 1 ]; then
+  cmake --build "$build" -j2 --target dewdrop >/dev/null
+else
+  cmake --build "$build" -j2 >/dev/null
+fi
 
 rows=()
 row() { rows+=("$(printf '| %s | %s | %s |' "$1" "$2" "$3")"); }
@@ -59,7 +67,11 @@ run_bench() {  # target output-file [args...]
 }
 
 # ---------------------------------------------------------------- the game under Xvfb
-# One run of the game: prints "wall_s cpu_s peak_kb main_thread_cpu_s".
+# One run of the game: prints "wall_s cpu_s peak_kb main_thread_cpu_s". The display is
+# game_screen; game_window "--windowed" (a 1024 x 768 window) or "" (the configuration's
+# choice, fullscreen with v_fullscreen 1).
+game_screen="1280x1024"
+game_window="--windowed"
 game_run() {  # frames extra-config [game args...]
   local n="$1" config="$2"
   shift 2
@@ -70,16 +82,18 @@ game_run() {  # frames extra-config [game args...]
   tick="$(getconf CLK_TCK)"
   local start
   start="$(date +%s.%N)"
+  local game=("$build/game/dewdrop")
+  [ -n "$game_window" ] && game+=("$game_window")
   ALSOFT_DRIVERS=null /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$build/game/dewdrop" --windowed --seed 1 --frames "$n" --user-folder "$user" "$@" \
+    xvfb-run -a -s "-screen 0 ${game_screen}x24" \
+    "${game[@]}" --seed 1 --frames "$n" --user-folder "$user" "$@" \
     >/dev/null 2>&1 &
   local wrapper=$!
   # The game's main thread (its thread id is its process id): last CPU sample before it ends.
   local main=0 pid=""
   while kill -0 "$wrapper" 2>/dev/null; do
     # The game itself, not time or xvfb-run, whose command lines hold the same words.
-    [ -z "$pid" ] && pid="$(pgrep -n -f "^$build/game/dewdrop --windowed --seed 1 --frames $n " || true)"
+    [ -z "$pid" ] && pid="$(pgrep -n -f "^${game[*]} --seed 1 --frames $n " || true)"
     if [ -n "$pid" ] && [ -r "/proc/$pid/task/$pid/stat" ]; then
       main="$(awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat" 2>/dev/null || echo "$main")"
     fi
@@ -245,6 +259,27 @@ replay_figures() {
     "level row ÷ the replay's CPU outside its main thread"
 }
 
+# The level at the native size of a 1920 x 1080 desktop: fullscreen draws the 4:3 picture at
+# its letterboxed size, 1440 x 1080 real pixels, instead of 1024 x 768.
+native_figures() {
+  game_screen="1920x1080" game_window="" frame_figures \
+    "Level 1-1 (--autoplay), unlimited, fullscreen on 1920 x 1080 (drawn at 1440 x 1080)" \
+    'v_fullscreen 1\nv_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+}
+
+if [ "$native_only" = 1 ]; then
+  echo "perf: level 1-1 at 1024 x 768 and at the native size of a 1920 x 1080 desktop" >&2
+  frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+  native_figures
+  echo
+  echo "Taken $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) when it ended"
+  echo
+  echo "| figure | value | how |"
+  echo "|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+  exit 0
+fi
+
 echo "perf: the game, frame limiter and vsync off" >&2
 # Every screen the game shows after start-up; the level figures need --autoplay to drive a
 # level (see the README's option list).
@@ -255,6 +290,8 @@ usage="$("$build/game/dewdrop" --no-such-option 2>&1 || true)"
 if grep -q -- '--start-level' <<<"$usage"; then
   frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
   row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
+  echo "perf: the level drawn at the native size of a 1920 x 1080 desktop" >&2
+  native_figures
   echo "perf: the same level frames replayed by plain GL (apitrace)" >&2
   replay_figures
   # No fixed frame time here: deterministic runs switch the limiter off.

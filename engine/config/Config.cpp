@@ -62,6 +62,9 @@ Config::Config(const std::string& videoMode, const std::string& configName,
     Register("v_contrast", Float, "1.0", true, &contrast);
     Register("v_gamma", Float, "1.0", true, &gamma);
     Register("v_window_change_mode", Command, "", false, nullptr);
+    // Lines of the largest render target: software GL pays per pixel, so a huge desktop can
+    // be drawn smaller and stretched. 0 draws at the desktop's full size.
+    Register("v_max_render_height", Integer, "2160", true, &maxRenderHeight);
     Register("r_use_mip_mapping", Bool, "1", true, &useMipMapping);
     Register("r_show_octree_nodes", Bool, "0", true, &showOctreeNodes);
     Register("r_show_faces_edges", Bool, "0", true, &showFacesEdges);

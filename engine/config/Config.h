@@ -116,6 +116,7 @@ private:
     bool showFacesNormals = false;
     bool showMipMaps = false;
     int textureAnisotropy = 1;
+    int maxRenderHeight = 0;
     bool invertMouse = false;
     int screenshotFormat = 0;
 };

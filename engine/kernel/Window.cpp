@@ -67,7 +67,8 @@ Window::Window(MessageManager* log, Config* config, const std::string& title, vo
 
     int posX = centered ? SDL_WINDOWPOS_CENTERED : x;
     int posY = centered ? SDL_WINDOWPOS_CENTERED : y;
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Resizable: the picture is letterboxed into whatever size the player gives the window.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     window = SDL_CreateWindow(title.c_str(), posX, posY, static_cast<int>(width),
                               static_cast<int>(height), flags | SDL_WINDOW_OPENGL);
     if (!window) {
@@ -80,6 +81,7 @@ Window::Window(MessageManager* log, Config* config, const std::string& title, vo
     if (!window) {
         log->Fatal(std::string("Failed to create window (") + SDL_GetError() + ")");
     }
+    SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
     if (fullscreen) {
         EnterFullscreen();
     }
@@ -168,11 +170,8 @@ void Window::HandleEvent(const SDL_Event& event) {
                     }
                     break;
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    // The maximise button means fullscreen; the window itself never maximises.
-                    SDL_RestoreWindow(window);
-                    if (!FullscreenSetting()) {
-                        ToggleFullscreenSetting(true);
-                    }
+                    // A maximised window shows the picture letterboxed at its own size, like
+                    // a resized one; fullscreen stays Alt+Enter's and the options' business.
                     break;
                 default:
                     break;
@@ -291,6 +290,10 @@ void Window::SetMode(unsigned screenWidth, unsigned screenHeight, bool toFullscr
         }
     } else {
         SDL_SetWindowFullscreen(window, 0);
+        // A new mode asks for a window of its size: a maximised one would ignore it.
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) {
+            SDL_RestoreWindow(window);
+        }
         SDL_SetWindowSize(window, static_cast<int>(width), static_cast<int>(height));
         if (centered) {
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -393,46 +396,51 @@ void Window::GetDrawableSize(int& w, int& h) const {
     }
 }
 
-PixelRect Window::Letterbox(int areaWidth, int areaHeight) const {
-    if (width == 0 || height == 0 || areaWidth <= 0 || areaHeight <= 0) {
+PixelRect Window::Letterbox(int areaWidth, int areaHeight, unsigned pictureWidth,
+                            unsigned pictureHeight) {
+    if (pictureWidth == 0 || pictureHeight == 0 || areaWidth <= 0 || areaHeight <= 0) {
         return {0, 0, std::max(areaWidth, 0), std::max(areaHeight, 0)};
     }
-    // The largest rectangle of the picture's shape, centred.
-    long long scaledW = static_cast<long long>(areaHeight) * width / height;
+    long long scaledW = static_cast<long long>(areaHeight) * pictureWidth / pictureHeight;
     PixelRect r;
     if (scaledW <= areaWidth) {
         r.width = static_cast<int>(scaledW);
         r.height = areaHeight;
     } else {
         r.width = areaWidth;
-        r.height = static_cast<int>(static_cast<long long>(areaWidth) * height / width);
+        r.height =
+            static_cast<int>(static_cast<long long>(areaWidth) * pictureHeight / pictureWidth);
     }
     r.x = (areaWidth - r.width) / 2;
     r.y = (areaHeight - r.height) / 2;
     return r;
 }
 
+bool Window::AreaToPicture(const PixelRect& r, int x, int y, unsigned pictureWidth,
+                           unsigned pictureHeight, float& pictureX, float& pictureY) {
+    if (r.width <= 0 || r.height <= 0) {
+        pictureX = pictureY = 0;
+        return false;
+    }
+    pictureX = static_cast<float>(x - r.x) * static_cast<float>(pictureWidth) / r.width;
+    pictureY = static_cast<float>(y - r.y) * static_cast<float>(pictureHeight) / r.height;
+    bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    pictureX = std::clamp(pictureX, 0.0f, static_cast<float>(pictureWidth));
+    pictureY = std::clamp(pictureY, 0.0f, static_cast<float>(pictureHeight));
+    return inside;
+}
+
 PixelRect Window::GetPictureRect() const {
     int w = 0, h = 0;
     GetDrawableSize(w, h);
-    return Letterbox(w, h);
+    return Letterbox(w, h, width, height);
 }
 
 bool Window::WindowToPicture(int windowX, int windowY, float& pictureX, float& pictureY) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    PixelRect r = Letterbox(w, h);
-    if (r.width <= 0 || r.height <= 0) {
-        pictureX = pictureY = 0;
-        return false;
-    }
-    pictureX = (windowX - r.x) * static_cast<float>(width) / r.width;
-    pictureY = (windowY - r.y) * static_cast<float>(height) / r.height;
-    bool inside =
-        windowX >= r.x && windowX < r.x + r.width && windowY >= r.y && windowY < r.y + r.height;
-    pictureX = std::clamp(pictureX, 0.0f, static_cast<float>(width));
-    pictureY = std::clamp(pictureY, 0.0f, static_cast<float>(height));
-    return inside;
+    return AreaToPicture(Letterbox(w, h, width, height), windowX, windowY, width, height, pictureX,
+                         pictureY);
 }
 
 void Window::GetCursorInPicture(float& pictureX, float& pictureY) const {
@@ -444,7 +452,7 @@ void Window::GetCursorInPicture(float& pictureX, float& pictureY) const {
 void Window::PictureToWindow(float pictureX, float pictureY, int& windowX, int& windowY) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    PixelRect r = Letterbox(w, h);
+    PixelRect r = Letterbox(w, h, width, height);
     windowX = r.x + static_cast<int>(pictureX * r.width / std::max(1u, width));
     windowY = r.y + static_cast<int>(pictureY * r.height / std::max(1u, height));
 }

@@ -22,12 +22,17 @@ struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The one top-level window, an SDL window with OpenGL. Windowed: the client area is exactly
-// width × height. Fullscreen: a borderless desktop-sized window in which the picture of
+// The one top-level window, an SDL window with OpenGL. Windowed: the client area starts as
+// width × height; the player may resize or maximise it, and the picture is letterboxed into
+// it as in fullscreen. Fullscreen: a borderless desktop-sized window in which the picture of
 // width × height is shown in the largest centred rectangle of its shape; the display mode
-// is never switched. width and height always give the picture's size.
+// is never switched. width and height give the picture's logical size (the mode's), which
+// the cursor maps into whatever the real pixels are.
 class Window {
 public:
+    // The smallest client area the player can drag the window to.
+    static constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
+
     // parentWindow must be null: child windows do not exist on this platform.
     Window(MessageManager* log, Config* config, const std::string& title, void* parentWindow,
            int iconId, bool minimizeOnFocusLoss, unsigned width, unsigned height, bool fullscreen,
@@ -103,6 +108,14 @@ public:
     // The inverse, for warping the cursor.
     void PictureToWindow(float pictureX, float pictureY, int& windowX, int& windowY) const;
 
+    // The largest centred rectangle of the picture's shape in an area (black bars elsewhere).
+    static PixelRect Letterbox(int areaWidth, int areaHeight, unsigned pictureWidth,
+                               unsigned pictureHeight);
+    // A point of the area to picture units through its letterbox rectangle, clamped to the
+    // picture; false on a bar.
+    static bool AreaToPicture(const PixelRect& letterbox, int x, int y, unsigned pictureWidth,
+                              unsigned pictureHeight, float& pictureX, float& pictureY);
+
     // The process-wide window.
     static Window* GetInstance() { return instance; }
     // A display to open windows on: an X or Wayland display, or a video driver asked for
@@ -125,7 +138,6 @@ private:
     void ToggleFullscreenSetting(bool toFullscreen);
     bool FullscreenSetting() const;
     void EnterFullscreen();
-    PixelRect Letterbox(int areaWidth, int areaHeight) const;
 
     MessageManager* log;
     Config* config;

@@ -355,6 +355,19 @@ std::vector<VideoMode> RenderSystem::NormalizeModes(std::vector<VideoMode> list)
     return result;
 }
 
+PixelSize RenderSystem::RenderTargetSize(PixelSize area, const VideoMode& m, int maxHeight) {
+    if (area.width == 0 || area.height == 0) {
+        return {std::max(1u, m.width), std::max(1u, m.height)};
+    }
+    if (maxHeight <= 0 || area.height <= static_cast<unsigned>(std::max(maxHeight, 240))) {
+        return area;
+    }
+    const unsigned lines = static_cast<unsigned>(std::max(maxHeight, 240));
+    const auto width = static_cast<unsigned>(
+        std::lround(static_cast<double>(area.width) * lines / static_cast<double>(area.height)));
+    return {std::max(1u, width), lines};
+}
+
 void RenderSystem::ChooseVideoMode(const std::string& backendName) {
     const std::string requested = videoSettings.GetMode();
     ChooseSupportedMode(backendName);
@@ -412,6 +425,7 @@ void RenderSystem::ChooseSupportedMode(const std::string& backendName) {
         break;
     }
     fullscreen = videoSettings.GetFullscreen();
+    target = {mode.width, mode.height};
 }
 
 }  // namespace VarnelEngine

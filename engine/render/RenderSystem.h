@@ -56,6 +56,12 @@ struct VideoMode {
     bool operator==(const VideoMode&) const = default;
 };
 
+// A size in pixels.
+struct PixelSize {
+    unsigned width = 0, height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
 // Bottom-up rows of R, G, B, A bytes (alpha 255): the layout of a 32-bit Image.
 struct ScreenPixels {
     unsigned width = 0, height = 0;
@@ -163,6 +169,8 @@ public:
     const VideoMode& GetMode() const { return mode; }
     bool IsFullscreen() const { return fullscreen; }
     const VideoMode& GetDesktopMode() const { return desktopMode; }
+    // The size the frame is drawn at (the mode's size on backends without a window).
+    PixelSize GetRenderTarget() const { return target; }
     // Modes of at least 640 × 400, sorted by width, height and depth, descending.
     const std::vector<VideoMode>& GetModes() const { return modes; }
     VideoSettings& GetVideoSettings() { return videoSettings; }
@@ -197,6 +205,10 @@ public:
     // Keeps modes of at least 640 × 400, records 24 bits as 32, drops duplicates and sorts by
     // width, height and depth, descending.
     static std::vector<VideoMode> NormalizeModes(std::vector<VideoMode> modes);
+    // The render target for a letterboxed picture area of area pixels: the area itself, so
+    // nothing is stretched, scaled down to maxHeight lines when it is taller (0 or less: no
+    // cap; at least 240). An empty area (a window not shown yet) gives the mode's size.
+    static PixelSize RenderTargetSize(PixelSize area, const VideoMode& mode, int maxHeight);
 
     unsigned clearFlags = 3;  // bit 0 colour, bit 1 depth, bit 2 stencil
     Color clearColor{0, 0, 0, 1};
@@ -220,6 +232,7 @@ protected:
     VideoMode desktopMode;
     std::vector<VideoMode> modes;
     VideoMode mode;           // the mode in use
+    PixelSize target;         // the frame's size in pixels
     bool fullscreen = false;  // the mode in use is fullscreen
 
     unsigned maxTextureWidth = 0, maxTextureHeight = 0;

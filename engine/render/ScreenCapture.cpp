@@ -121,8 +121,10 @@ bool ScreenCapture::Capture(Image& image) {
             ok = false;
         }
     }
-    if (ok && window) {
-        ok = image.GetWidth() == window->GetWidth() && image.GetHeight() == window->GetHeight();
+    if (ok) {
+        // The frame as drawn: the letterboxed area's real pixels, not the mode's size.
+        const PixelSize target = renderSystem->GetRenderTarget();
+        ok = image.GetWidth() == target.width && image.GetHeight() == target.height;
     }
     if (ok && image.GetDepth() != 24) {
         image.ConvertDepth(24);

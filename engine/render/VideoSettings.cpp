@@ -47,6 +47,9 @@ bool VideoSettings::GetShowMipMaps() const {
 int VideoSettings::GetTextureAnisotropy() const {
     return config ? config->GetInt("r_texture_anisotropy") : 0;
 }
+int VideoSettings::GetMaxRenderHeight() const {
+    return config ? config->GetInt("v_max_render_height") : 0;
+}
 void VideoSettings::SetTextureAnisotropy(int value) {
     Set("r_texture_anisotropy", std::to_string(value));
 }

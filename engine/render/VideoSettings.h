@@ -23,6 +23,8 @@ public:
     bool GetUseMipMapping() const;
     bool GetShowMipMaps() const;
     int GetTextureAnisotropy() const;
+    // Cap on the render target's height in pixels; 0 or less means none.
+    int GetMaxRenderHeight() const;
     void SetTextureAnisotropy(int value);
 
     Config* GetConfig() const { return config; }

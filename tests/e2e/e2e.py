@@ -207,14 +207,16 @@ class Session:
         return os.path.join(self.user, TITLE + ".html")
 
     def run(self, script, frames, seed=7, extra_args=(), env=None, timeout=600,
-            expect_status=0, fresh_user=False, config=None, windowed=True, wrapper=()):
+            expect_status=0, fresh_user=False, config=None, windowed=True, wrapper=(),
+            screen=(1280, 1024)):
         """Runs the game once with an input script; returns the new screenshots' paths.
         frames None: the script itself must end the run (with "quit"); script None: no input
         script at all, so --autoplay drives the screens between levels too.
         fresh_user keeps the previous user folder aside and starts with an empty one; config
         holds settings written into the configuration file before the start. windowed False
         leaves the choice of a window or fullscreen to the configuration; wrapper is a
-        command that runs the game on the virtual display (it gets the game's command line)."""
+        command that runs the game on the virtual display (it gets the game's command line).
+        screen is the virtual display's size."""
         self.runs += 1
         tag = f"run{self.runs}"
         if fresh_user:
@@ -240,7 +242,8 @@ class Session:
         full_env.update({"LIBGL_ALWAYS_SOFTWARE": "1", "SDL_VIDEODRIVER": "x11",
                          "SDL_AUDIODRIVER": "dummy", "ALSOFT_DRIVERS": "null"})
         full_env.update(env or {})
-        command = (["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp"] +
+        display = f"-screen 0 {screen[0]}x{screen[1]}x24 -nolisten tcp"
+        command = (["xvfb-run", "-a", "-s", display] +
                    list(wrapper) + args)
         with open(os.path.join(self.out, tag + ".output"), "w") as output:
             output.write(" ".join(args) + "\n")

@@ -417,3 +417,24 @@ TEST_F(MenuContent, LevelCamerasKeepTheTurnedBoardBetweenThePanelsAndTheGuidesBu
     }
     EXPECT_GE(checked, 50);
 }
+
+// The interface is drawn at any size up to the display's: every textured stage of its
+// descriptors has mip-maps, so scaled-down pictures are filtered instead of shimmering.
+TEST_F(MenuContent, EveryTexturedInterfaceStageIsMipMapped) {
+    unsigned stages = 0;
+    for (const auto& [name, bytes] : tree->Files()) {
+        if (name.rfind("ui\\", 0) != 0 || name.size() < 4 ||
+            name.compare(name.size() - 4, 4, ".srf") != 0) {
+            continue;
+        }
+        const VarnelEngine::ShaderDescriptor d = Descriptor(name);
+        for (std::uint32_t i = 0; i < d.stageCount; ++i) {
+            if (d.stages[i].colourTexture.empty()) {
+                continue;
+            }
+            ++stages;
+            EXPECT_TRUE(d.stages[i].stageFlags & 1) << name << " stage " << i;
+        }
+    }
+    EXPECT_GT(stages, 50u);
+}

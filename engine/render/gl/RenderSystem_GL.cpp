@@ -206,7 +206,8 @@ void RenderSystem_GL::CreateDevice(bool logCapabilities) {
     ApplyVsync();
 
     log->Message("......Creating screen buffers...");
-    if (!CreateFramebuffer()) {
+    target = {};
+    if (!FitRenderTarget()) {
         log->Error("RenderSystem_GL: Failed to create back buffer");
         log->Fatal("RenderSystem_GL: Failed to create OpenGL device");
     }
@@ -256,21 +257,43 @@ bool RenderSystem_GL::CreateFramebuffer() {
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     // No alpha channel: destination alpha reads 1, as on a device without one.
     gl.BindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(mode.width),
-                           static_cast<GLsizei>(mode.height));
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, static_cast<GLsizei>(target.width),
+                           static_cast<GLsizei>(target.height));
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
     gl.BindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(mode.width),
-                           static_cast<GLsizei>(mode.height));
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(target.width),
+                           static_cast<GLsizei>(target.height));
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glViewport(0, 0, static_cast<GLsizei>(mode.width), static_cast<GLsizei>(mode.height));
+    glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
     glDepthRange(0.0, 1.0);
     // Start from black so presenting before the first frame shows nothing stray.
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     return complete;
+}
+
+bool RenderSystem_GL::FitRenderTarget() {
+    PixelRect picture = window->GetPictureRect();
+    PixelSize area{static_cast<unsigned>(std::max(0, picture.width)),
+                   static_cast<unsigned>(std::max(0, picture.height))};
+    PixelSize wanted = RenderTargetSize(area, mode, videoSettings.GetMaxRenderHeight());
+    if (wanted == target && framebuffer) {
+        return true;
+    }
+    target = wanted;
+    int w = 0, h = 0;
+    window->GetDrawableSize(w, h);
+    log->Message("......Render target: " + UIntToText(target.width) + "x" +
+                 UIntToText(target.height) + " (picture " + IntToText(picture.width) + "x" +
+                 IntToText(picture.height) + " in " + IntToText(w) + "x" + IntToText(h) + ")");
+    if (CreateFramebuffer()) {
+        // The projection's pixel-centre shift depends on the target's size.
+        LoadProjection(loadedProjection);
+        return true;
+    }
+    return false;
 }
 
 void RenderSystem_GL::DestroyFramebuffer() {
@@ -317,8 +340,11 @@ void RenderSystem_GL::Refresh() {
 }
 
 void RenderSystem_GL::BeginScene() {
+    if (!FitRenderTarget()) {
+        log->Fatal("RenderSystem_GL: Failed to create back buffer");
+    }
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(mode.width), static_cast<GLsizei>(mode.height));
+    glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
     if (clearFlags != 0) {
         GLbitfield bits = 0;
         if (clearFlags & 1) {
@@ -362,16 +388,16 @@ void RenderSystem_GL::SwapBuffers() {
     // OpenGL's window origin is bottom left; the rectangle's is top left.
     int y0 = h - r.y - r.height;
     bool sameSize =
-        r.width == static_cast<int>(mode.width) && r.height == static_cast<int>(mode.height);
-    gl.BlitFramebuffer(0, 0, static_cast<GLint>(mode.width), static_cast<GLint>(mode.height), r.x,
-                       y0, r.x + r.width, y0 + r.height, GL_COLOR_BUFFER_BIT,
+        r.width == static_cast<int>(target.width) && r.height == static_cast<int>(target.height);
+    gl.BlitFramebuffer(0, 0, static_cast<GLint>(target.width), static_cast<GLint>(target.height),
+                       r.x, y0, r.x + r.width, y0 + r.height, GL_COLOR_BUFFER_BIT,
                        sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window->GetHandle());
     if (finishOnPresent) {
         glFinish();
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(mode.width), static_cast<GLsizei>(mode.height));
+    glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
     ReportErrors("RenderSystem_GL::SwapBuffers");
 }
 
@@ -390,14 +416,14 @@ bool RenderSystem_GL::ReadScreen(ScreenPixels& out) {
     if (!framebuffer) {
         return false;
     }
-    out.width = mode.width;
-    out.height = mode.height;
-    out.rgba.assign(static_cast<std::size_t>(mode.width) * mode.height * 4, 0);
+    out.width = target.width;
+    out.height = target.height;
+    out.rgba.assign(static_cast<std::size_t>(target.width) * target.height * 4, 0);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Rows come bottom-up, as images store them.
-    glReadPixels(0, 0, static_cast<GLsizei>(mode.width), static_cast<GLsizei>(mode.height), GL_RGBA,
-                 GL_UNSIGNED_BYTE, out.rgba.data());
+    glReadPixels(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height),
+                 GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
         out.rgba[i] = 255;
     }
@@ -537,7 +563,7 @@ Matrix4 RenderSystem_GL::GLProjection(const Matrix4& device, unsigned width, uns
 
 void RenderSystem_GL::LoadProjection(const Matrix4& deviceProjection) {
     RenderSystem::LoadProjection(deviceProjection);
-    Matrix4 m = GLProjection(deviceProjection, mode.width, mode.height);
+    Matrix4 m = GLProjection(deviceProjection, target.width, target.height);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(m.Data());  // column-major reading of a row-vector array: no transpose
     glMatrixMode(GL_MODELVIEW);

@@ -14,9 +14,10 @@
 namespace VarnelEngine {
 
 // The fixed-function pipeline of an OpenGL 2.1 compatibility context. Every frame is drawn
-// into an off-screen framebuffer of the mode's size and copied to the window when presented,
-// so re-presenting shows the last picture, reading the screen reads a defined image, and a
-// fullscreen window shows the picture letterboxed at the desktop's resolution.
+// into an off-screen framebuffer and copied to the window when presented, so re-presenting
+// shows the last picture and reading the screen reads a defined image. The framebuffer has
+// the letterboxed picture's size in real pixels (fullscreen or a resized window), so the
+// copy is one to one; only "v_max_render_height" makes it smaller and stretched.
 class RenderSystem_GL : public RenderSystem {
 public:
     // The window must be an OpenGL window; a context that cannot be made is fatal.
@@ -109,6 +110,8 @@ private:
     void EnumerateModes();
     void CreateDevice(bool logCapabilities);
     bool CreateFramebuffer();
+    // Follows the window's letterboxed area; false when a new framebuffer failed.
+    bool FitRenderTarget();
     void DestroyFramebuffer();
     void ApplySampler(unsigned stage);
     void ApplyLight(unsigned index);

@@ -32,13 +32,14 @@ TEST_F(ConfigTest, EngineVariablesStartAtTheirDefaults) {
     EXPECT_EQ(config->GetValueText("v_fullscreen"), "1");
     EXPECT_EQ(config->GetValueText("v_gamma"), "1.000000");
     EXPECT_EQ(config->GetValueText("r_texture_anisotropy"), "1");
+    EXPECT_EQ(config->GetValueText("v_max_render_height"), "2160");
     EXPECT_EQ(config->GetValueText("exit"), "");
     EXPECT_TRUE(config->IsReady("exit"));
     EXPECT_FALSE(config->IsReady("no_such_command"));  // unregistered looks fired
     EXPECT_EQ(config->GetPath(), dir.path + "\\Game.ini");
     std::vector<std::string> names;
     config->ListNames(names);
-    EXPECT_EQ(names.size(), 22u);
+    EXPECT_EQ(names.size(), 23u);
     EXPECT_EQ(Make("")->GetValueText("v_mode"), "800x600x32");
 }
 
@@ -127,7 +128,8 @@ TEST_F(ConfigTest, SaveWritesSavedVariablesInNameOrderWithCrLf) {
               "r_show_faces_normals 0\r\nr_show_mip_maps 0\r\nr_show_octree_nodes 0\r\n"
               "r_texture_anisotropy 1\r\nr_use_mip_mapping 1\r\nsc_take_screenshot_format 0\r\n"
               "v_brightness 1.000000\r\nv_contrast 1.000000\r\nv_fullscreen 1\r\n"
-              "v_gamma 1.000000\r\nv_mode 1024x768x32\r\nv_vsync 1\r\n");
+              "v_gamma 1.000000\r\nv_max_render_height 2160\r\nv_mode 1024x768x32\r\n"
+              "v_vsync 1\r\n");
 }
 
 TEST_F(ConfigTest, DetachedVariablesKeepTheirLastValue) {

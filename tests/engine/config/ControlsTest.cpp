@@ -253,10 +253,12 @@ TEST_F(InputFixture, AltEnterTogglesOncePerPressAndSaves) {
 
 TEST_F(InputFixture, CloseQuitAndMaximiseRequests) {
     EXPECT_TRUE(config->IsReady("exit"));
+    // Maximising keeps a (letterboxed) window: fullscreen is not asked for.
+    const bool fullscreen = config->GetBool("v_fullscreen");
     WindowEvent(SDL_WINDOWEVENT_MAXIMIZED);
     Frame();
-    EXPECT_TRUE(config->GetBool("v_fullscreen"));
-    EXPECT_FALSE(config->IsReady("v_window_change_mode"));
+    EXPECT_EQ(config->GetBool("v_fullscreen"), fullscreen);
+    EXPECT_TRUE(config->IsReady("v_window_change_mode"));
     EXPECT_TRUE(config->IsReady("exit"));
     WindowEvent(SDL_WINDOWEVENT_CLOSE);
     Frame();

@@ -275,10 +275,14 @@ TEST_F(GLScene, AltEnterGoesFullscreenAndBackThroughTheModeChange) {
     EXPECT_TRUE(rs->IsFullscreen());
     EXPECT_TRUE(window->IsFullscreen());
     EXPECT_TRUE(SDL_GetWindowFlags(window->GetHandle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    EXPECT_EQ(window->GetWidth(), 640u);  // the picture keeps the mode's size
+    EXPECT_EQ(window->GetWidth(), 640u);  // the picture keeps the mode's logical size
+    // ... and is drawn at the letterboxed area's real size, not stretched up to it.
+    PixelRect area = window->GetPictureRect();
     ScreenPixels shot;
     ASSERT_TRUE(rs->ReadScreen(shot));
-    EXPECT_EQ(shot.width, 640u);
+    EXPECT_EQ(shot.width, unsigned(area.width));
+    EXPECT_EQ(shot.height, unsigned(area.height));
+    EXPECT_EQ(area.width * 3, area.height * 4);
 
     toggle();
     EXPECT_FALSE(rs->IsFullscreen());
@@ -287,4 +291,38 @@ TEST_F(GLScene, AltEnterGoesFullscreenAndBackThroughTheModeChange) {
     SDL_GetWindowSize(window->GetHandle(), &w, &h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
+}
+
+TEST_F(GLScene, AResizedWindowIsDrawnAtItsLetterboxedSize) {
+    SDL_SetWindowSize(window->GetHandle(), 1000, 600);
+    for (int i = 0; i < 20; ++i) {
+        while (window->ProcessOneEvent()) {
+        }
+        SDL_Delay(10);
+    }
+    int w = 0, h = 0;
+    window->GetDrawableSize(w, h);
+    if (w != 1000 || h != 600) {
+        GTEST_SKIP() << "the video driver keeps the window size";
+    }
+    auto frame = [&](const Color& colour) {
+        rs->clearColor = colour;
+        rs->BeginScene();
+        rs->EndScene();
+        rs->SwapBuffers();
+    };
+    frame({0, 0, 1, 1});
+    EXPECT_EQ(rs->GetRenderTarget(), (PixelSize{800, 600}));
+    ScreenPixels shot;
+    ASSERT_TRUE(rs->ReadScreen(shot));
+    EXPECT_EQ(shot.width, 800u);
+    ExpectColor(&shot.rgba[(300 * 800 + 400) * 4], 0, 0, 255, 0, "resized");
+
+    // A cap on the height draws smaller and stretches; the shape stays.
+    config->SetValue("v_max_render_height", "300");
+    frame({0, 1, 0, 1});
+    EXPECT_EQ(rs->GetRenderTarget(), (PixelSize{400, 300}));
+    config->SetValue("v_max_render_height", "0");
+    frame({0, 1, 0, 1});
+    EXPECT_EQ(rs->GetRenderTarget(), (PixelSize{800, 600}));
 }

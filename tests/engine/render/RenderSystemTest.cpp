@@ -213,3 +213,26 @@ TEST(RenderSystemDrawTest, PassesTheIndexRangeAndRefusesOverruns) {
     rs->DrawIndexedPrimitive(false, *ib, *vb, 1);
     EXPECT_EQ(rs->GetDrawCount(), 2u);
 }
+
+TEST(RenderSystemModeTest, TheRenderTargetIsTheLetterboxedAreaUpToTheCap) {
+    struct Case {
+        PixelSize area;
+        int maxHeight;
+        PixelSize expected;
+    };
+    const VideoMode mode{1024, 768, 32};
+    const Case cases[] = {
+        {{1920, 1440}, 2160, {1920, 1440}},  // 2560 x 1440 fullscreen: drawn at its real size
+        {{1440, 1080}, 0, {1440, 1080}},     // no cap
+        {{2880, 2160}, 1440, {1920, 1440}},  // capped, the shape kept
+        {{1366, 1025}, 768, {1024, 768}},    // rounded to whole pixels
+        {{640, 480}, 2160, {640, 480}},      // a small window is not drawn large
+        {{1920, 1440}, 10, {320, 240}},      // a silly cap still leaves a picture
+        {{0, 0}, 2160, {1024, 768}},         // no window area yet: the mode
+    };
+    for (const Case& c : cases) {
+        PixelSize got = RenderSystem::RenderTargetSize(c.area, mode, c.maxHeight);
+        EXPECT_EQ(got, c.expected) << c.area.width << "x" << c.area.height << " cap " << c.maxHeight
+                                   << " gave " << got.width << "x" << got.height;
+    }
+}
