@@ -44,7 +44,7 @@ def big_dialog(picture):
 
 # The random bot loses level 4-6 (the greedy bot would win it). A successful exchange costs
 # one unit of energy and the bot exchanges at a steady pace, so the loss comes after the 34
-# units whatever the seed: the last exchange at frame 4486 (about 90 s), the game over window
+# units whatever the seed: the last exchange at frame 4554 (about 91 s), the game over window
 # up before LOST_AT. Few levels run out sooner, and a run this long needs more than the usual
 # time under a loaded software renderer.
 LOSE_ARGS = ["--start-level", "4-6", "--autoplay", "--autoplay-strategy", "random"]
