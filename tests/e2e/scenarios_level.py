@@ -4,7 +4,7 @@ and the in-level menu (volumes, resuming, leaving to the main menu)."""
 import glob
 import os
 
-from e2e import (Pending, BIG_SLOT_0, BIG_SLOT_1, HERE, LEVEL_ARGS, MAIN_MENU_START, SMALL_SLOT_0,
+from e2e import (BIG_SLOT_0, BIG_SLOT_1, HERE, LEVEL_ARGS, MAIN_MENU_START, SMALL_SLOT_0,
                  SMALL_SLOT_1, SMALL_WINDOW, TITLE, Picture, Script, check, is_green, seconds)
 
 # The in-level frame (GUI screen, origin bottom left).
@@ -45,11 +45,14 @@ def big_dialog(picture):
         is_green(picture.gui_mean(*BIG_SLOT_0, 80, 14))
 
 
-# Level 5-1 is lost by the random bot within its 43 units of energy (the greedy bot would
-# win it): its last exchange comes at frame 5577, 111.5 s; the game over window is up well
-# before LOST_AT.
-LOSE_ARGS = ["--start-level", "5-1", "--autoplay", "--autoplay-strategy", "random"]
-LOST_AT = 120.0
+# The random bot loses level 4-6 (the greedy bot would win it). A successful exchange costs
+# one unit of energy and the bot exchanges at a steady pace, so the loss comes after the 34
+# units whatever the seed: the last exchange at frame 4554 (about 91 s), the game over window
+# up before LOST_AT. Few levels run out sooner, and a run this long needs more than the usual
+# time under a loaded software renderer.
+LOSE_ARGS = ["--start-level", "4-6", "--autoplay", "--autoplay-strategy", "random"]
+LOST_AT = 100.0
+LOSE_TIMEOUT = 840
 
 
 def scenario_lose_level(session):
@@ -57,9 +60,6 @@ def scenario_lose_level(session):
     whose button offers relax mode; accepting it saves relax mode in the profile, and the
     next level, started from the main menu, has no energy bar. (The stage map starts level
     1-1 then: the test hook's profile has reached no level beyond it.)"""
-    # The retuned 5-1 lasts longer under the random bot than LOST_AT; until its frames are
-    # found again, the run is reported as skipped rather than failing on screens it never saw.
-    raise Pending("the lost level's frames are being re-timed for the retuned 5-1")
     session.require("--start-level", "--autoplay", "--autoplay-strategy")
     s = Script().at(seconds(7.0)).screenshot()                  # playing, with its energy
     s.at(seconds(LOST_AT)).screenshot()                         # game over
@@ -68,11 +68,12 @@ def scenario_lose_level(session):
     s.click(*BIG_SLOT_1, pause=4.0).screenshot()                # yes: the main menu
     s.click(*MAIN_MENU_START, pause=4.0)                        # the stage map
     s.click(*START_GAME_START, pause=7.0).screenshot()          # the next level, relaxed
-    shots = session.run(s.text(), s.frame + 1, config=SMALL_WINDOW, extra_args=LOSE_ARGS)
+    shots = session.run(s.text(), s.frame + 1, config=SMALL_WINDOW, extra_args=LOSE_ARGS,
+                        timeout=LOSE_TIMEOUT)
     lines = session.check_log()
     loaded = [line for line in lines if line.startswith("Loading level ")]
-    check(loaded == ["Loading level 5-1...", "Loading level 1-1..."],
-          f"expected level 5-1, then 1-1 from the stage map: {loaded}")
+    check(loaded == ["Loading level 4-6...", "Loading level 1-1..."],
+          f"expected level 4-6, then 1-1 from the stage map: {loaded}")
     check(len(shots) == 6, f"expected 6 screenshots, got {len(shots)}")
     playing, over, scores, offer, menu, relaxed = (session.picture(p) for p in shots)
 

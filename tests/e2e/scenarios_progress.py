@@ -138,13 +138,13 @@ def light_share(picture, area):
     return light / total
 
 
-# Frames of the run (seed 7). The bot's last swap of level 1-10 is clicked at frame 2062 (see
+# Frames of the run (seed 7). The bot's last swap of level 1-10 is clicked at frame 1810 (see
 # run1.recorded); the window has counted its bonus about 400 frames later (LC_1); the guide
 # has printed its line on the stage reward about 390 frames after that button (SPEECH_1); the
 # map comes up about 90 frames after the reward is left (MAP_1).
-LC_1 = 2495
-SPEECH_1 = 2895
-MAP_1 = 2995
+LC_1 = 2243
+SPEECH_1 = 2643
+MAP_1 = 2743
 
 
 def scenario_stage_complete(session):

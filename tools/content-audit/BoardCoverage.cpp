@@ -105,7 +105,10 @@ BoardCoverage::Figures BoardCoverage::Measure(const Dewdrop::Board& board,
                                            nullptr, nullptr);
             control.SetBoardOutline(outline);
             control.SetMode(mode);
-            control.SetTutorialTurn(static_cast<float>(quarter) * std::numbers::pi_v<float> / 2);
+            // The camera opens at a random quarter turn: the tutorial turn undoes it, so the
+            // four passes see the four turns whatever the seed.
+            control.SetTutorialTurn(static_cast<float>(quarter) * std::numbers::pi_v<float> / 2 -
+                                    control.GetStartYaw());
             // The first frame after the sweep in.
             for (int frame = 0; control.IsOpening() && frame < 1000; ++frame) {
                 control.Update(kFrameTime, 400.0f);
