@@ -9,8 +9,8 @@ import re
 from e2e import (BIG_SLOT_0, LEVEL_ARGS, MAIN_MENU_OPTIONS, MAIN_MENU_START, SMALL_CENTRE,
                  SMALL_SLOT_1, SMALL_WINDOW, BIG_SLOT_1, Picture, Script, check,
                  first_start_script, is_green, seconds)
-from scenarios_level import (ENERGY_BAR, ENERGY_CAPTION, LOSE_ARGS, LOST_AT, MANA_CAPTION,
-                             big_dialog, is_gold, small_dialog)
+from scenarios_level import (ENERGY_BAR, ENERGY_CAPTION, LOSE_ARGS, LOSE_TIMEOUT, LOST_AT,
+                             MANA_CAPTION, big_dialog, is_gold, small_dialog)
 
 # Writing surfaces (GUI rectangles x0, y0, x1, y1) of the windows over a level, inside their
 # rims, above their buttons and clear of their sliders and boxes, where the board lies under
@@ -90,11 +90,11 @@ def scenario_try_again(session):
     s = Script().at(seconds(LOST_AT)).screenshot()              # game over, two buttons
     s.click(*SMALL_SLOT_1, pause=7.0).screenshot()              # the same level again
     shots = session.run(s.text(), s.frame + 1, config=dict(SMALL_WINDOW, **QUIET),
-                        extra_args=LOSE_ARGS)
+                        extra_args=LOSE_ARGS, timeout=LOSE_TIMEOUT)
     lines = session.check_log()
     loaded = [line for line in lines if line.startswith("Loading level ")]
-    check(loaded == ["Loading level 5-1...", "Loading level 5-1..."],
-          f"expected level 5-1 twice: {loaded}")
+    lost = LOSE_ARGS[LOSE_ARGS.index("--start-level") + 1]
+    check(loaded == [f"Loading level {lost}..."] * 2, f"expected level {lost} twice: {loaded}")
     check(len(shots) == 2, f"expected 2 screenshots, got {len(shots)}")
     over, again = (session.picture(p) for p in shots)
     check(small_dialog(over) and is_green(over.gui_mean(*SMALL_SLOT_1, 80, 14)),
@@ -108,7 +108,8 @@ def scenario_try_again(session):
     check(len(entries) == 1 and entries[0]["name"] == "Player" and entries[0]["score"] > 0,
           f"the lost game did not enter the high scores: {entries}")
     p = saves["profiles"][0]
-    check(p["current"] == [4, 0], f"the level tried again is not the lost one: {p}")
+    stage, level = (int(v) - 1 for v in lost.split("-"))
+    check(p["current"] == [stage, level], f"the level tried again is not the lost one: {p}")
     check(p["totalScore"] == 0, f"the lost game's score stayed with the profile: {p}")
 
 
