@@ -13,7 +13,8 @@ void GUIGameLogicText::Update(float dt) {
 
 void GUIGameLogicText::AddPoints(int more) {
     points += more;
-    text = "+" + std::to_string(points);
+    text = std::to_string(points);
+    text.insert(text.begin(), '+');
     if (age > kGrowTime) {
         anchorY = GetY();
         age = kGrowTime;

@@ -19,6 +19,7 @@ bool GUIButton::Update(GUIPoint point, bool held, bool mousePressed) {
     clicked = false;
     const bool activatedNow = activated;
     activated = false;
+    wasActivated = false;
     if (!GUIWindow::Update(point, held, mousePressed) || state == Disabled) {
         return false;
     }
@@ -43,6 +44,7 @@ bool GUIButton::Update(GUIPoint point, bool held, bool mousePressed) {
     wasOver = mouseOver;
     if (activatedNow && !pressed) {
         clicked = true;
+        wasActivated = true;
         PlaySound(pressSound);
     }
     return true;

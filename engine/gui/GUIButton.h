@@ -27,6 +27,8 @@ public:
     // Pressed from the keyboard or a controller: clicked in the next update, as if the
     // mouse had clicked it.
     void Activate() { activated = true; }
+    // This update's click came from Activate, not from the mouse.
+    bool WasActivated() const { return wasActivated; }
 
     // The keyboard's and controllers' focus rests on the button: shown as highlighted.
     bool focused = false;
@@ -44,6 +46,7 @@ protected:
     bool pressed = false;
     bool wasOver = true;
     bool activated = false;
+    bool wasActivated = false;
 };
 
 }  // namespace VarnelEngine

@@ -126,6 +126,18 @@ void GUIManager::UpdateFocus(GUIPoint point) {
     for (auto& b : checkBoxes.slots) {
         all.push_back(b.get());
     }
+    // A scroll's arrows: the keyboard's and controllers' way to move it.
+    for (auto& s : scrolls.slots) {
+        if (!s) {
+            continue;
+        }
+        for (GUIButton* arrow : {s->GetDecreaseButton(), s->GetIncreaseButton()}) {
+            // A scroll without arrows keeps empty ones, which must not take the focus.
+            if (arrow && arrow->GetClickArea().width > 0 && arrow->GetClickArea().height > 0) {
+                all.push_back(arrow);
+            }
+        }
+    }
     if (GUIButton* press = focusRing.Update(all, input)) {
         press->Activate();
     }
@@ -280,21 +292,20 @@ bool GUIManager::RemoveCursor(GUICursor* cursor) {
     }
     return cursors.Remove(cursor);
 }
-bool GUIManager::RemoveButton(GUIButton* button) {
+void GUIManager::Unfocus(const GUIButton* button) {
     focusRing.Forget(button);
     if (button && focusMarker && focusMarker->GetParent() == button) {
         focusMarker->SetParent(nullptr);
         focusMarker->SetVisible(false);
     }
+}
+bool GUIManager::RemoveButton(GUIButton* button) {
+    Unfocus(button);
     return buttons.Remove(button);
 }
 bool GUIManager::RemoveCheckBox(GUICheckBox* checkBox) {
     // A removed box must not stay behind in a group.
-    focusRing.Forget(checkBox);
-    if (checkBox && focusMarker && focusMarker->GetParent() == checkBox) {
-        focusMarker->SetParent(nullptr);
-        focusMarker->SetVisible(false);
-    }
+    Unfocus(checkBox);
     if (checkBoxes.Remove(checkBox)) {
         radioGroups->Remove(checkBox);
         return true;
@@ -305,6 +316,10 @@ bool GUIManager::RemoveEditBox(GUIEditBox* editBox) {
     return editBoxes.Remove(editBox);
 }
 bool GUIManager::RemoveScroll(GUIScroll* scroll) {
+    if (scroll) {
+        Unfocus(scroll->GetDecreaseButton());
+        Unfocus(scroll->GetIncreaseButton());
+    }
     return scrolls.Remove(scroll);
 }
 bool GUIManager::HasCursor(const GUICursor* cursor) const {

@@ -102,6 +102,8 @@ private:
     T* Prepared(T* object, const Model* model);
     void UpdateFocus(GUIPoint point);
     void PlaceFocusMarker();
+    // The ring and its marker let go of a button that is going away.
+    void Unfocus(const GUIButton* button);
 
     // Slots are reused, so building and dropping screens does not grow the lists.
     template <typename T>

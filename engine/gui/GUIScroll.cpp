@@ -67,6 +67,14 @@ bool GUIScroll::Update(GUIPoint point, bool held, bool pressed) {
     }
     increaseButton->Update(point, held, pressed);
     decreaseButton->Update(point, held, pressed);
+    unsigned last = positions > 0 ? positions - 1 : 0;
+    // A step button pressed from the keyboard or a controller moves one step.
+    if (increaseButton->WasActivated()) {
+        value = std::min(value + unsigned(std::max(step, 0)), last);
+    }
+    if (decreaseButton->WasActivated()) {
+        value = value > unsigned(std::max(step, 0)) ? value - unsigned(step) : 0;
+    }
     bool up = increaseButton->IsPressed() && increaseButton->IsMouseOver();
     bool down = decreaseButton->IsPressed() && decreaseButton->IsMouseOver();
     if (!up && !down) {
@@ -74,7 +82,6 @@ bool GUIScroll::Update(GUIPoint point, bool held, bool pressed) {
         return true;
     }
     repeatTimer += timerManager ? timerManager->GetFrameTime() : 0.0f;
-    unsigned last = positions > 0 ? positions - 1 : 0;
     while (repeatTimer > 0.0001f) {
         repeatTimer -= kRepeatPeriod;
         if (up) {

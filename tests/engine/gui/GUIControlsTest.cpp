@@ -291,4 +291,30 @@ TEST_F(GUIControlsTest, ScrollStepRepeatsEveryFifteenHundredths) {
     EXPECT_EQ(scroll.value, 0u);
 }
 
+TEST_F(GUIControlsTest, ScrollArrowPressedFromKeysOrPadMovesOneStep) {
+    GUIScroll scroll(&log, &fonts, &texts, &sounds, timers.get(), WINDOW_VISIBLE, {0, 0}, {300, 20},
+                     false, {20, 0}, {260, 0}, nullptr);
+    scroll.CreateThumb({20, 20});
+    GUIButton* increase = scroll.SetIncreaseButton({280, 0}, {20, 20});
+    GUIButton* decrease = scroll.SetDecreaseButton({0, 0}, {20, 20});
+    scroll.positions = 5;
+    scroll.step = 3;
+    const GUIPoint away{150, 100};  // the mouse rests elsewhere
+    increase->Activate();
+    Frame(scroll, away, false, false, 0.05f);
+    EXPECT_EQ(scroll.value, 3u);
+    Frame(scroll, away, false, false, 0.05f);  // one press, one step
+    EXPECT_EQ(scroll.value, 3u);
+    increase->Activate();
+    Frame(scroll, away, false, false, 0.05f);
+    EXPECT_EQ(scroll.value, 4u);  // held at the end
+    decrease->Activate();
+    decrease->Activate();
+    Frame(scroll, away, false, false, 0.05f);
+    EXPECT_EQ(scroll.value, 1u);
+    decrease->Activate();
+    Frame(scroll, away, false, false, 0.05f);
+    EXPECT_EQ(scroll.value, 0u);
+}
+
 }  // namespace
