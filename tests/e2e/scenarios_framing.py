@@ -6,11 +6,12 @@ import os
 import subprocess
 
 from e2e import Script, check, seconds
+from scenarios_level import ENERGY_BAR, is_gold
 
 FRAMING_LEVELS = ("1-1", "3-1", "5-1")
 FRAMING_WINDOW = {"v_mode": "800x600x32"}
 SHOT_EVERY = 10                # frames between the periodic screenshots
-FRAMING_FRAMES = seconds(9.0)  # loading and the 2.2 s sweep in
+FRAMING_FRAMES = seconds(12.0)  # loading (longer on a busy machine) and the 2.2 s sweep in
 PLAYFIELD = (24, 106, 776, 542)  # GUI: inside the frame, above the bars, below the panels
 
 
@@ -42,15 +43,21 @@ def changed_share(a, b, step=8):
     return changed / max(1, total)
 
 
+def level_shown(picture):
+    """The level's own frame is up (its full energy bar), not the loading window."""
+    return is_gold(picture.gui_mean(*ENERGY_BAR, 60, 6))
+
+
 def first_after_sweep(pictures):
-    """The first picture once the sweep in has moved the view and stopped: the loading
-    window stands still before it, the idle butterflies change little after it."""
+    """The first picture of the level once the sweep in has moved the view and stopped: the
+    loading window may stand still for a while before it on a busy machine, the idle
+    butterflies change little after it."""
     moving = False
     for i in range(len(pictures) - 1):
         share = changed_share(pictures[i], pictures[i + 1])
         if share > 0.15:
             moving = True
-        elif moving and share < 0.03:
+        elif moving and share < 0.03 and level_shown(pictures[i]):
             return i
     return None
 
