@@ -5,6 +5,7 @@
 
 #include "engine/config/Controls.h"
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Window.h"
@@ -92,17 +93,8 @@ AutoPlayDriver::AutoPlayDriver(VarnelEngine::Window* window, VarnelEngine::Contr
     : window(window), controls(controls), gui(gui), player(strategy) {}
 
 bool AutoPlayDriver::MoveCursorTo(float guiX, float guiY) {
-    if (!window || !controls || !gui) {
-        return false;
-    }
-    const float guiWidth = gui->GetCamera() ? gui->GetCamera()->width : 800.0f;
-    const float guiHeight = gui->GetCamera() ? gui->GetCamera()->height : 600.0f;
-    const float w = static_cast<float>(window->GetWidth());
-    const float h = static_cast<float>(window->GetHeight());
-    // The inverse of the GUI cursor's mapping (origin bottom left, y up).
-    const float pictureX = guiX / guiWidth * w;
-    const float pictureY = h - 1.0f - guiY / guiHeight * h;
-    return controls->WarpCursor(std::round(pictureX), std::round(pictureY));
+    auto* cursor = gui ? gui->GetDefaultCursor() : nullptr;
+    return cursor && cursor->WarpTo({guiX, guiY});
 }
 
 void AutoPlayDriver::Click() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICursor.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
@@ -151,16 +152,8 @@ LevelPadInput::Point LevelPadInput::CursorPoint() const {
 }
 
 bool LevelPadInput::WarpTo(Point point) {
-    if (!window || !controls || !gui) {
-        return false;
-    }
-    const float guiWidth = gui->GetCamera() ? gui->GetCamera()->width : 800.0f;
-    const float guiHeight = gui->GetCamera() ? gui->GetCamera()->height : 600.0f;
-    const float w = static_cast<float>(window->GetWidth());
-    const float h = static_cast<float>(window->GetHeight());
-    // The inverse of the GUI cursor's mapping (origin bottom left, y up).
-    return controls->WarpCursor(std::round(point.x / guiWidth * w),
-                                std::round(h - 1.0f - point.y / guiHeight * h));
+    auto* cursor = gui ? gui->GetDefaultCursor() : nullptr;
+    return cursor && cursor->WarpTo({point.x, point.y});
 }
 
 void LevelPadInput::AimAt(const GameLogic& logic, const Cell* cell) {

@@ -1,5 +1,8 @@
 #include "engine/gui/GUICursor.h"
 
+#include <cmath>
+
+#include "engine/config/Controls.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Model.h"
@@ -59,6 +62,16 @@ void GUICursor::Update() {
     window->GetCursorInPicture(x, y);
     float w = camera ? camera->width : 800.0f, h = camera ? camera->height : 600.0f;
     position = ClientToGUI(x, y, float(window->GetWidth()), float(window->GetHeight()), w, h);
+}
+
+bool GUICursor::WarpTo(GUIPoint point) {
+    if (!window || !controls) {
+        return false;
+    }
+    const float w = camera ? camera->width : 800.0f, h = camera ? camera->height : 600.0f;
+    const float clientWidth = float(window->GetWidth()), clientHeight = float(window->GetHeight());
+    return controls->WarpCursor(std::round(point.x / w * clientWidth),
+                                std::round(clientHeight - 1.0f - point.y / h * clientHeight));
 }
 
 void GUICursor::Render() {

@@ -34,6 +34,10 @@ public:
     static GUIPoint ClientToGUI(float clientX, float clientY, float clientWidth, float clientHeight,
                                 float guiWidth, float guiHeight);
 
+    // Moves the system cursor onto a GUI point (the inverse of Update's mapping); false
+    // without a window or controls, or when the platform cannot warp.
+    bool WarpTo(GUIPoint point);
+
     GUIPoint position;
     bool visible = false;
     float GetSize() const { return size; }
