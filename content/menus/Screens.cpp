@@ -52,13 +52,15 @@ const std::vector<Element> windows = {
 // (289, 196); the in-level menu: captions at 344 / 282, labels at (288, 206) / (288, 170).
 // Scroll placements receive the track's minimum (the arrows sit 28 units outside it).
 const std::vector<Element> options = {
+    // Volumes and resolution stand high enough that the full-screen box below keeps clear
+    // of the resolution row.
     {"models\\options\\fullscreen_check_box", A, {257, 190, 283, 216}},
-    {"models\\options\\resolution_button_left", A, {268, 213, 292, 237}},
-    {"models\\options\\resolution_button_right", A, {508, 213, 532, 237}},
-    {"models\\options\\resolution_text", N, {300, 210, 500, 240}, T + "plate.tga", 1, 1, 1, 10},
-    {"models\\options\\resolution_text_area", A, {310, 213, 490, 237}},
-    {"models\\options\\slider_music", A, {250, 320, 550, 340}},
-    {"models\\options\\slider_sound", A, {250, 270, 550, 290}},
+    {"models\\options\\resolution_button_left", A, {268, 243, 292, 267}},
+    {"models\\options\\resolution_button_right", A, {508, 243, 532, 267}},
+    {"models\\options\\resolution_text", N, {300, 240, 500, 270}, T + "plate.tga", 1, 1, 1, 10},
+    {"models\\options\\resolution_text_area", A, {310, 243, 490, 267}},
+    {"models\\options\\slider_music", A, {250, 350, 550, 370}},
+    {"models\\options\\slider_sound", A, {250, 300, 550, 320}},
     // Language and hint delay: a label on the left, a value between two arrows.
     {"models\\options\\language_button_left", A, {388, 154, 412, 178}},
     {"models\\options\\language_button_right", A, {628, 154, 652, 178}},

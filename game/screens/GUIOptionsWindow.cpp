@@ -217,9 +217,9 @@ void GUIOptionsWindow::Update() {
     }
     volumes->Update();
 
-    QueueBodyLine("OPTIONS_MUSIC_VOLUME", 243);
-    QueueBodyLine("OPTIONS_SOUND_VOLUME", 192);
-    QueueBodyLine("OPTIONS_RESOLUTION", 142);
+    QueueBodyLine("OPTIONS_MUSIC_VOLUME", 273);
+    QueueBodyLine("OPTIONS_SOUND_VOLUME", 222);
+    QueueBodyLine("OPTIONS_RESOLUTION", 172);
     QueueTextKey(GetFrameWindow(), {89, 86}, 0, kBodyFont, "OPTIONS_FULLSCREEN");
     if (std::size_t(resolutionIndex) < resolutions.size()) {
         const std::string& text = resolutions[std::size_t(resolutionIndex)].text;

@@ -692,7 +692,7 @@ def scenario_focus_pause(session):
 
 MAIN_MENU_OPTIONS = (400, 300)
 BIG_SLOT_1 = (588, 70)             # "OPTIONS_APPLY"
-RESOLUTION_RIGHT = (520, 225)      # the options' next-resolution arrow
+RESOLUTION_RIGHT = (520, 255)      # the options' next-resolution arrow
 
 
 def scenario_options(session):
