@@ -247,7 +247,7 @@ Pose PoseOf(int cell) {
         p.armR = 0.35f + 0.05f * std::sin(ph + 0.4f);
         p.leaf = 0.1f * std::sin(ph + 1);
         p.gazeX = 0.25f * std::sin(ph * 0.5f);
-        static const float blink[5] = {0.55f, 0.08f, 0.05f, 0.3f, 0.8f};
+        static const float blink[5] = {0.5f, 0.1f, 0.05f, 0.15f, 0.6f};
         if (k >= 30 && k < 35)
             p.eyeOpen = blink[k - 30];
     }
