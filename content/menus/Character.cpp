@@ -197,7 +197,7 @@ Pose PoseOf(int cell) {
         const float ph = kTau * float(k % 15) / 15;
         p.finger = true;
         p.armR = 2.0f + 0.09f * std::sin(ph);
-        p.reachR = 1.0f + 0.04f * std::sin(ph);
+        p.reachR = 1.15f + 0.04f * std::sin(ph);
         p.armL = 0.25f;
         p.tilt = -0.04f;
         p.dx = -8;
