@@ -32,6 +32,23 @@ constexpr int kFaceClips[13][2] = {{0, 10},    {10, 16},   {16, 27},  {27, 49}, 
 constexpr int kPraiseFaces[4] = {3, 8, 11, 11};
 constexpr int kRestFace = 12;
 
+// What the atlas shows between the clips: its cells (first, count), at what speed, looped
+// or held on the last cell.
+struct Look {
+    int clip, first, count;
+    float speed;
+    bool loop;
+};
+constexpr Look kWalkLook{1, 10, 6, 18.0f, true};
+constexpr Look kCheerLook{0, 0, 10, 24.0f, true};
+constexpr Look kTalkLook{6, 64, 7, 24.0f, true};
+constexpr Look kSurpriseLook{7, 71, 8, 24.0f, false};
+constexpr Look kPointLook{9, 115, 15, 24.0f, true};
+constexpr Look kPointTalkLook{9, 130, 15, 24.0f, true};
+constexpr Look kWaveLook{10, 145, 36, 24.0f, true};
+// Slower than the clips: one breath, and one blink, about every two and a half seconds.
+constexpr Look kRestLook{12, 218, 38, 16.0f, true};
+
 constexpr float kArmDelay = 1.1f;
 constexpr float kOpeningDelay = 0.65f;
 constexpr float kRestFaceDelay = 0.25f;
@@ -212,6 +229,7 @@ void Character::SetState(int s) {
     upgradeSoundPending = false;
     leaving = false;
     leaveWaitsForFace = false;
+    pointing = false;
     shown = true;
     BuildWindows();
     PlaceWindow();
@@ -233,6 +251,7 @@ void Character::LevelEnd() {
     gesture.Arm(kArmDelay);
     state = StateLevelEnd;
     praisePending = false;
+    pointing = false;
     Say("CHARACTER_LEVEL_END", kShortHold);
     PlaceWindow();
 }
@@ -428,6 +447,7 @@ void Character::UpdateClips(float dt) {
         } else if (!leaveWaitsForFace && !body.playing) {
             Hide();
         }
+        UpdateLook(dt);
         ShowFrames();
         return;
     }
@@ -477,7 +497,47 @@ void Character::UpdateClips(float dt) {
         ++praiseCount;
         praisePending = false;
     }
+    UpdateLook(dt);
     ShowFrames();
+}
+
+void Character::UpdateLook(float dt) {
+    // The clips of the flow show as they are; the looks fill the time they leave open.
+    const Look* look = nullptr;
+    if (leaving && (bodyClip == 1 || bodyClip == 4)) {
+        look = &kWaveLook;
+    } else if (bodyClip == 0 || bodyClip == 3) {
+        look = &kWalkLook;
+    } else if (bodyClip == 6 || bodyClip == 7) {
+        look = &kCheerLook;
+    } else if (leave.armed) {
+        look = &kSurpriseLook;
+    } else if (faceClip == kRestFace) {
+        const bool typing = bubbleVisible && !printed;
+        if (pointing) {
+            look = typing ? &kPointTalkLook : &kPointLook;
+        } else {
+            look = typing ? &kTalkLook : &kRestLook;
+        }
+    }
+    if (!look) {
+        shownClip = faceClip;
+        shownLook = false;
+        shownFrame = face.GetCurrentFrame();
+        return;
+    }
+    const unsigned first = static_cast<unsigned>(look->first);
+    if (shownClip != look->clip || !shownLook || shownFrame < first ||
+        shownFrame >= first + static_cast<unsigned>(look->count)) {
+        lookTime = 0.0f;  // a new look starts on its first cell
+    } else {
+        lookTime += dt;
+    }
+    int step = static_cast<int>(lookTime * look->speed);
+    step = look->loop ? step % look->count : std::min(step, look->count - 1);
+    shownClip = look->clip;
+    shownLook = true;
+    shownFrame = first + static_cast<unsigned>(step);
 }
 
 void Character::ShowFrames() {
@@ -495,7 +555,7 @@ void Character::ShowFrames() {
     }
     VarnelEngine::ShaderUser* user = model->shaderUser;
     if (user && user->stageCount > 0 && user->stages[0].frameCount > 1) {
-        const unsigned frame = std::min(face.GetCurrentFrame(), user->stages[0].frameCount - 1);
+        const unsigned frame = std::min(shownFrame, user->stages[0].frameCount - 1);
         user->stages[0].currentFrame = frame;
         user->SetClock(0, static_cast<float>(frame));
     }

@@ -88,6 +88,15 @@ public:
     int GetBodyClip() const { return bodyClip; }
     int GetFaceClip() const { return faceClip; }
     bool IsFacePlaying() const { return face.playing; }
+    // The atlas clip and frame on screen. Besides the clips above, the look fills the
+    // time between them: stepping while entering, cheering through the gesture, the mouth
+    // moving while a line is typed (6), surprise when sent away in a level (7), pointing
+    // (9), waving while leaving (10) and the resting face breathing and blinking (12).
+    int GetShownClip() const { return shownClip; }
+    unsigned GetShownFrame() const { return shownFrame; }
+    // The tutorial's pointer is on the board: the character points at it.
+    void SetPointing(bool value) { pointing = value; }
+    bool IsPointing() const { return pointing; }
     bool IsShown() const { return shown; }
     bool IsLeaving() const { return leaving; }
     // The current line: its key, number of lines, bubble alpha.
@@ -122,6 +131,7 @@ private:
     void StartLeaving();
     void UpdateClips(float dt);
     void UpdateLine(float dt);
+    void UpdateLook(float dt);
     void ShowFrames();
     std::u16string Text(const std::string& key) const;
     bool ClickedThisFrame() const;
@@ -152,6 +162,11 @@ private:
     Delay gesture;
     Delay returnGesture;
     Delay restFace;
+    bool pointing = false;
+    int shownClip = -1;
+    bool shownLook = false;
+    unsigned shownFrame = 0;
+    float lookTime = 0.0f;
 
     std::string lineKey;
     int lineCount = 0;

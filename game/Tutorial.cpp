@@ -238,12 +238,18 @@ void Tutorial::ShowPointer(const Cell* cell) {
     pointerCell = cell;
     pointerVisible = cell != nullptr;
     pointerAlpha = 0.0f;
+    if (character) {
+        character->SetPointing(pointerVisible);
+    }
 }
 
 void Tutorial::HidePointer() {
     pointerVisible = false;
     pointerCell = nullptr;
     pointerAlpha = 0.0f;
+    if (character) {
+        character->SetPointing(false);
+    }
 }
 
 void Tutorial::PlacePointer() {

@@ -1,6 +1,6 @@
 // The menu background (scenery pieces restored stage by stage, frame, logo, title
-// mounts and panel, the title in every language), the guide character with its face
-// atlas and speech bubbles, the stage map's marks, the cursors and the window icon.
+// mounts and panel, the title in every language), the stage map's marks, the cursors and
+// the window icon. The guide character is in Character.cpp.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -130,73 +130,6 @@ const std::vector<Title> titles = {
     {"it", "La Leggenda della", "Valle di Rugiada"},
     {"sp", "La Leyenda de la", "Hondonada del Rocío"},
 };
-
-// A drop-shaped guide with a leaf cap; the face changes with the atlas cell.
-Colour CharacterPaint(int cell, float u, float v) {
-    // Face clips: blink every few cells, praise faces (3, 8, 11) smile wide.
-    const bool praise =
-        (cell >= 27 && cell < 49) || (cell >= 79 && cell < 115) || (cell >= 181 && cell < 218);
-    const bool blink = cell % 23 == 5 || cell % 23 == 6;
-    const bool talk = (cell >= 10 && cell < 27) || (cell >= 49 && cell < 79);
-    const float drop =
-        std::min(Painter::Circle(u, v, 0.5f, 0.38f, 0.3f),
-                 std::max(std::abs(u - 0.5f) * 1.6f - (0.78f - v) * 0.9f, v - 0.85f));
-    Colour c = Palette::DewBlue.Lerp(Palette::SkyBlue, 1 - v);
-    c = c.Lerp(Palette::Cream,
-               0.6f * Painter::Fill(Painter::Circle(u, v, 0.38f, 0.55f, 0.06f), 0.03f));
-    float a = Painter::Fill(drop, 0.01f);
-    // Leaf cap.
-    const float leaf = Painter::Circle(u, v, 0.56f, 0.88f, 0.09f);
-    if (leaf < 0)
-        c = LeafLight;
-    a = std::max(a, Painter::Fill(leaf, 0.01f));
-    // Eyes.
-    for (int k = 0; k < 2; ++k) {
-        const float ex = 0.4f + 0.2f * float(k), ey = 0.45f;
-        const float eye = blink ? std::max(std::abs(v - ey) - 0.008f, std::abs(u - ex) - 0.04f)
-                                : Painter::Circle(u, v, ex, ey, 0.04f);
-        c = c.Lerp(Shadow, Painter::Fill(eye, 0.008f));
-    }
-    // Mouth: a smile, wider when praising, open when talking.
-    const float open = talk ? 0.02f + 0.02f * float(cell % 3) : 0.0f;
-    const float w = praise ? 0.12f : 0.07f;
-    const float mouth =
-        std::max(std::abs(Painter::Circle(u, v, 0.5f, 0.36f, w)) - 0.012f - open, v - 0.33f);
-    c = c.Lerp(Shadow, Painter::Fill(mouth, 0.008f));
-    if (praise)
-        c = c.Lerp(Colour::Hex(0xF09A9A),
-                   0.5f * Painter::Fill(Painter::Circle(u, v, 0.32f, 0.37f, 0.04f), 0.03f));
-    c.a = a;
-    return c;
-}
-
-// The speech bubble sits low, right of the guide, between it and the level's bars, so
-// it never covers the board (the level cameras keep the board above it).
-constexpr float kBubbleX0 = 120, kBubbleX1 = 464, kBubbleY0 = 16;
-constexpr float BubbleHeight(uint32_t lines) {
-    return 20 + 21 * float(lines);
-}
-
-// A rounded cream box with a short tail on its left, pointing at the guide. Painted in
-// GUI units so the corners stay round whatever the box's proportions.
-Image BubblePicture(uint32_t lines) {
-    const float w = kBubbleX1 - kBubbleX0, h = BubbleHeight(lines);
-    Image img(512, lines > 2 ? 128 : 64, 4);
-    const float tail = 14, tipY = std::min(h - 10, 48.0f);
-    Painter::PaintSmooth(img, [=](float u, float v) {
-        const float x = u * w, y = v * h;
-        const float radius = std::min(12.0f, h / 2 - 3);
-        const float body = Painter::RoundedRect(x, y, (w + tail) / 2, h / 2, (w - tail) / 2 - 2,
-                                                h / 2 - 2, radius);
-        const float wedge = std::max({std::abs(y - tipY) - 0.55f * (x - 2), 2 - x, x - tail - 6});
-        const float d = std::min(body, wedge);
-        Colour c = Palette::Cream.Lerp(Colour::Hex(0xFFFDF2), v);
-        c = c.Lerp(Palette::Bark, Painter::Fill(std::abs(d + 1.8f) - 1.1f, 0.7f));
-        c.a = Painter::Fill(d, 0.7f) * 0.95f;
-        return c;
-    });
-    return img;
-}
 
 // Map mark frames: 0 ahead, 1 finished, 2 hovered, 3 current, 4 hidden, 5 shadow.
 Image MarkSheet(const std::function<float(float, float)>& shape, const Colour& tint) {
@@ -386,59 +319,6 @@ CONTENT_GENERATOR(menus_background) {
                               .ToStatic(),
                           ShaderData::Texture(tex, "", true));
         }
-    }
-}
-
-CONTENT_GENERATOR(menus_character) {
-    auto& tree = ctx.tree;
-    // Body: 253 frames. Enter from the left (0-47), stand (47-49), leave (49-96), enter
-    // for the level end (97-144), stand (144-146), leave (146-192), gesture (194-252).
-    const Rect rest{16, 24, 136, 174};
-    // Atlas cells are 32 texels; the quad samples from half a texel inside its cell so
-    // filtering never reaches the neighbouring face (its opaque base would show as a line).
-    const uint32_t faceTexels = 32;
-    const float inset = 0.5f / float(faceTexels);
-    std::vector<Mesh> frames;
-    for (int f = 0; f <= 252; ++f) {
-        float dx = 0, lift = 0;
-        const float off = -rest.x1 - 20;
-        if (f <= 47)
-            dx = off * (1 - Mesh::EaseInOut(float(f) / 47));
-        else if (f >= 49 && f <= 96)
-            dx = off * Mesh::EaseInOut(float(f - 49) / 47);
-        else if (f > 96 && f <= 144)
-            dx = off * (1 - Mesh::EaseInOut(float(f - 97) / 47));
-        else if (f >= 146 && f <= 193)
-            dx = off * Mesh::EaseInOut(std::min(float(f - 146) / 46, 1.f));
-        else if (f >= 194)
-            lift = 18 * std::abs(std::sin(float(f - 194) / 58 * 3.14159265f * 2));
-        if (f == 96)
-            dx = off;
-        frames.push_back(Mesh::Quad(rest.x0 + dx, rest.y0 + lift, rest.x1 + dx, rest.y1 + lift,
-                                    inset, inset, 1 - inset, 1 - inset));
-    }
-    tree.AddModel(
-        "ui\\menus\\character\\character.mlf", Mesh::ToFrames(frames, 24),
-        ShaderData::StateSheet(T + "character_color.jpg", T + "character_alpha.jpg", 16, 16, 256));
-    std::vector<Image> cells;
-    for (int e = 0; e < 256; ++e) {
-        Image cell(faceTexels, faceTexels, 4);
-        Painter::PaintSmooth(
-            cell, [e](float u, float v) { return CharacterPaint(e, u, v); }, 2);
-        cells.push_back(cell);
-    }
-    const Image atlas = Image::SpriteSheet(cells, 16, 16);
-    tree.Add(T + "character_color.jpg", ImageWriter::Jpeg(atlas.WithoutAlpha()));
-    tree.Add(T + "character_alpha.jpg", ImageWriter::Jpeg(atlas.Channel(3)));
-
-    // Bubbles for one to four lines, 21 units per line.
-    for (uint32_t n = 1; n <= 4; ++n) {
-        const std::string tex = T + "bubble_" + std::to_string(n) + ".tga";
-        tree.Add(tex, ImageWriter::Tga(BubblePicture(n)));
-        tree.AddModel(
-            "ui\\menus\\character\\text_size" + std::to_string(n) + ".mlf",
-            QuadOf({kBubbleX0, kBubbleY0, kBubbleX1, kBubbleY0 + BubbleHeight(n)}).ToStatic(),
-            ShaderData::Texture(tex, "", true));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -264,4 +265,80 @@ TEST_F(CharacterTest, AModelWithFewerFramesKeepsEveryClipInsideThem) {
     EXPECT_EQ(model->animation->GetCurrentFrame(), 0u);
     EXPECT_EQ(model->animation->GetNextFrame(), 0u);
     character.reset();
+}
+
+TEST_F(CharacterTest, TheMouthMovesWhileALineIsTypedAndTheRestingFaceBreathesAndBlinks) {
+    Settle();
+    EXPECT_EQ(character->GetShownClip(), 12);
+    Text("LONG_SIZE", u"1");
+    Text("LONG_0", u"a line long enough to be typed for a second");
+    character->Say("LONG", 1.0f);
+    std::set<unsigned> mouth;
+    while (!character->IsLinePrinted() && time < 60.0f) {
+        Frame();
+        if (!character->IsLinePrinted()) {
+            ASSERT_EQ(character->GetShownClip(), 6);
+            mouth.insert(character->GetShownFrame());
+        }
+    }
+    EXPECT_EQ(mouth.size(), 7u);  // every mouth shape of the talking clip
+    Frame();
+    EXPECT_EQ(character->GetShownClip(), 12);
+    // Resting runs through all its cells, the blink among them, and starts over.
+    std::set<unsigned> rest;
+    for (int i = 0; i < 150; ++i) {
+        Frame();
+        ASSERT_EQ(character->GetShownClip(), 12);
+        rest.insert(character->GetShownFrame());
+    }
+    EXPECT_EQ(rest.size(), 38u);
+    EXPECT_EQ(*rest.begin(), 218u);
+    EXPECT_EQ(*rest.rbegin(), 255u);
+    // The logical face stays the resting clip all the while.
+    EXPECT_EQ(character->GetFaceClip(), 12);
+    EXPECT_FALSE(character->IsFacePlaying());
+}
+
+TEST_F(CharacterTest, LooksFillTheTimeBetweenTheClips) {
+    // Entering steps along.
+    character->SetState(Character::StateLevelBegin);
+    Frame();
+    std::set<unsigned> steps;
+    while (character->GetBodyClip() == 0) {
+        EXPECT_EQ(character->GetShownClip(), 1);
+        steps.insert(character->GetShownFrame());
+        Frame();
+    }
+    EXPECT_EQ(steps.size(), 6u);
+    Settle();
+    // Pointing, quiet and talking, then back to rest.
+    character->SetPointing(true);
+    Frame();
+    EXPECT_EQ(character->GetShownClip(), 9);
+    const unsigned quiet = character->GetShownFrame();
+    character->Say("CHARACTER_LEVEL_BEGIN", 0.1f);
+    Frame();
+    EXPECT_EQ(character->GetShownClip(), 9);
+    EXPECT_LT(quiet, 130u);  // the pointing cells without, then with the mouth moving
+    EXPECT_GE(character->GetShownFrame(), 130u);
+    character->SetPointing(false);
+    ASSERT_TRUE(RunUntil([&] { return character->FinishedSpeaking(); }));
+    Frame();
+    EXPECT_EQ(character->GetShownClip(), 12);
+    // Sent away during a level: surprise while waiting, a wave while leaving.
+    character->Dismiss();
+    Frame();
+    EXPECT_EQ(character->GetShownClip(), 7);
+    ASSERT_TRUE(RunUntil([&] { return character->IsLeaving(); }));
+    Frame();
+    EXPECT_EQ(character->GetShownClip(), 10);
+    // The level-end gesture cheers until the face has its own clip again.
+    Settle();
+    character->LevelEnd();
+    ASSERT_TRUE(RunUntil([&] { return character->GetBodyClip() == 6; }));
+    ASSERT_TRUE(RunUntil([&] { return !character->IsFacePlaying(); }));
+    EXPECT_EQ(character->GetBodyClip(), 6);
+    EXPECT_EQ(character->GetShownClip(), 0);
+    ASSERT_TRUE(RunUntil([&] { return character->GetFaceClip() == 4; }));
+    EXPECT_EQ(character->GetShownClip(), 4);
 }

@@ -116,6 +116,7 @@ TEST_F(TutorialTest, SwapLessonStartsAfterSevenSecondsAndJumpsOnACombination) {
     EXPECT_EQ(tutorial->GetStep(), 7);
     EXPECT_EQ(character.GetLineKey(), "CHARACTER_TUTORIAL_MAKE_SWAP_4");
     EXPECT_FALSE(tutorial->IsPointerVisible());
+    EXPECT_FALSE(character.IsPointing());
 
     // The remaining lines, then the lesson is stored as given and praise is back.
     ASSERT_TRUE(RunUntil([&] { return tutorial->GetLesson() == Tutorial::None; }));
@@ -133,6 +134,7 @@ TEST_F(TutorialTest, SwapLessonPointsAtTheTipAndFollowsTheSelection) {
     const std::vector<Cell*> tips = harness->board->GetTips();
     ASSERT_GE(tips.size(), 2u);
     ASSERT_TRUE(tutorial->IsPointerVisible());
+    EXPECT_TRUE(character.IsPointing());  // the guide points the way too
     const Cell* first = tutorial->GetPointerCell();
     Run(0.5f);
     EXPECT_NEAR(tutorial->GetPointerAlpha(), 0.5f, 0.02f);
