@@ -411,31 +411,6 @@ Image StageSheet() {
     return Image::SpriteSheet(cells, 4, 4);
 }
 
-// The stage map: parchment of the hollow with woods, a stream and glades, inside a
-// carved frame (the marks are drawn on it by the map's own models).
-Image MapPicture() {
-    Image img(512, 256, 3);
-    Painter::Paint(img, [](float u, float v) {
-        const float x = u * 2, y = v;
-        const float edge = std::min({u * 2 * 0.86f, v, (1 - u) * 2 * 0.86f, 1 - v});
-        const float grain = Painter::Fractal(u, v, 16, 4, 31);
-        Colour c = Colour::Hex(0xD9CFA6).Lerp(Colour::Hex(0xBFB284), grain);
-        const float woods = Painter::Fractal(u, v, 6, 3, 33);
-        c = c.Lerp(Palette::Moss.Lerp(LeafLight, 0.3f),
-                   0.75f * Painter::SmoothStep(0.55f, 0.62f, woods));
-        const float stream =
-            std::abs(y - 0.45f - 0.18f * std::sin(x * 3.1f) - 0.05f * std::sin(x * 9)) - 0.02f;
-        c = c.Lerp(Palette::DewBlue.Lerp(Palette::SkyBlue, 0.4f), Painter::Fill(stream, 0.006f));
-        if (edge < 0.07f) {
-            const float bark = Painter::Fractal(u * 4, v * 4, 8, 2, 35);
-            c = Palette::Bark.Lerp(Colour::Hex(0x8A6444), bark).Scaled(0.6f + 5 * edge);
-            c = c.Lerp(Palette::PaleGold, Painter::Fill(std::abs(edge - 0.062f) - 0.003f, 0.002f));
-        }
-        return c;
-    });
-    return img;
-}
-
 Image PlatePicture() {
     Image img(128, 128, 4);
     Painter::PaintSmooth(img, [](float u, float v) {
@@ -518,7 +493,6 @@ CONTENT_GENERATOR(menus_layouts) {
     tree.Add(T + "bar_energy.tga", ImageWriter::Tga(BarPicture(Palette::Amber, Palette::PaleGold)));
     tree.Add(T + "vine_frame.tga", ImageWriter::Tga(VineFrame()));
     tree.Add(T + "stages.jpg", ImageWriter::Jpeg(StageSheet()));
-    tree.Add(T + "map.jpg", ImageWriter::Jpeg(MapPicture()));
     {
         Image vine(16, 64, 4);
         Painter::PaintSmooth(vine, [](float u, float v) {
