@@ -541,7 +541,7 @@ Image MarkSheet() {
                     over(Colour::Hex(0x6E6B62), Painter::Fill(ring + 0.01f, 0.008f));
                     break;
                 case 1: {  // finished: a green fill and ring, a ticked badge
-                    over(LeafLight, 0.2f * Painter::Fill(inside, 0.01f));
+                    over(LeafLight, 0.12f * Painter::Fill(inside, 0.01f));
                     over(Colour::Hex(0x3F8F35), Painter::Fill(ring - 0.008f, 0.008f));
                     const float badge = Painter::Circle(u, v, 0.74f, 0.27f, 0.125f);
                     over(Palette::Cream, Painter::Fill(badge - 0.015f, 0.008f));

@@ -409,6 +409,16 @@ Colour StageScene(int stage, bool awake, float x, float y) {
         const float blade = Painter::Noise(x * 40, y * 6, 64, 96);
         c = c.Scaled(0.9f + 0.2f * blade);
     }
+    if (awake && onGround && (stage == 0 || stage == 2 || stage == 4)) {
+        const float n = Painter::Noise(x * 0.5f, y, 160, 107);
+        if (n > 0.9f) {
+            const float hue = Painter::Noise(x * 0.5f, y, 40, 108);
+            const Colour petal = hue < 0.4f   ? Colour::Hex(0xFFE14D)
+                                 : hue < 0.7f ? Colour::Hex(0xF27AA8)
+                                              : Colour::Hex(0xFFFFFF);
+            c = c.Lerp(petal, Painter::SmoothStep(0.9f, 0.93f, n));
+        }
+    }
 
     switch (stage) {
         case 0: {  // the spring: rocks, a fall of water and its pool
@@ -429,14 +439,28 @@ Colour StageScene(int stage, bool awake, float x, float y) {
             c = c.Lerp(water, fill(pool));
             if (awake) {
                 c = c.Lerp(Colour::Hex(0xD8F6FF), 0.9f * fill(fall));
-                // Ferns at the pool's sides.
+                // Ferns at the pool's sides: fans of tapering fronds.
                 for (int k = 0; k < 2; ++k) {
-                    const float fx = k ? 1.62f : 0.38f;
-                    const float lx = x - fx, ly = y - 0.12f;
-                    const float frond = std::abs(lx * (k ? -1.f : 1.f) - 0.3f * ly * ly * 4) -
-                                        0.012f - 0.02f * std::abs(std::sin(ly * 60)) * (0.3f - ly);
-                    c = c.Lerp(Colour::Hex(0x3E9A3A),
-                               fill(std::max(frond, std::abs(ly - 0.13f) - 0.13f)));
+                    const float fx = k ? 1.66f : 0.34f, fy = 0.05f;
+                    for (int f = 0; f < 6; ++f) {
+                        const float ang = 0.45f + 0.45f * float(f);
+                        const float ex = fx + 0.2f * std::cos(ang), ey = fy + 0.17f * std::sin(ang);
+                        const float dx = ex - fx, dy = ey - fy;
+                        const float h = std::clamp(
+                            ((x - fx) * dx + (y - fy) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                        const float d =
+                            std::hypot(x - fx - dx * h, y - fy - dy * h) -
+                            0.022f * (1 - h) * (0.6f + 0.4f * std::abs(std::sin(h * 40)));
+                        c = c.Lerp(Colour::Hex(0x3E9A3A).Lerp(LeafLight, h * 0.7f), fill(d));
+                    }
+                }
+                // Glints on the pool.
+                for (int k = 0; k < 5; ++k) {
+                    const float gx = 0.6f + 0.18f * float(k), gy = 0.09f + 0.03f * float(k % 2);
+                    const float ax = std::abs(x - gx), ay = std::abs(y - gy);
+                    const float glint =
+                        std::min(ax / 0.03f + ay / 0.006f, ax / 0.006f + ay / 0.03f) - 1;
+                    c = c.Lerp(Colour::Hex(0xFFFFFF), Painter::Fill(glint, 0.3f));
                 }
             }
             break;
