@@ -113,8 +113,9 @@ void GUIUpgradeWindow::Update() {
         if (origin == GameFramework::UpgradeOrigin::AfterLevel && manager && manager->background) {
             manager->background->ShowBackground();
         }
-        // The title panel names the finished stage instead of keeping the last window's title.
-        if (manager && manager->background && engine->guiManager &&
+        // After a stage the title panel names it instead of keeping the last window's title.
+        // Opened from the main menu, the place is the menu's own scenery: nothing to add.
+        if (AfterStage() && manager && manager->background && engine->guiManager &&
             engine->guiManager->GetTextManager()) {
             manager->background->PrintTitle(engine->guiManager->GetTextManager()->GetText(
                 GUILevelCompleteWindow::StageNameKey(unsigned(std::max(stage, 0)))));
@@ -125,7 +126,7 @@ void GUIUpgradeWindow::Update() {
     }
     shownTime += dt;
     if (!closing) {
-        ShowPlace(std::min(shownTime / kFadeTime, 1.0f));
+        ShowPlace(AfterStage() ? std::min(shownTime / kFadeTime, 1.0f) : 0.0f);
         if (!isCharacterSpeaking || !isCharacterSpeaking()) {
             time += dt;
         }

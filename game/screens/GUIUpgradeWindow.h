@@ -60,6 +60,7 @@ private:
     void Finish();
     void Leave();
     void ShowPlace(float alpha);
+    bool AfterStage() const { return origin == GameFramework::UpgradeOrigin::AfterLevel; }
 
     VarnelEngine::Engine* engine;
     GUIMenuWindowManager* manager;

@@ -243,6 +243,14 @@ TEST_F(EndScreensTest, AFinishedStageIsNamedByItsLastLevelsWindowAndByItsReward)
     EXPECT_TRUE(upgrade->GetPicture()->GetFlags() & VarnelEngine::WINDOW_VISIBLE);
     upgrade->Hide();
     EXPECT_FLOAT_EQ(upgrade->GetPictureAlpha(), 0.0f);
+
+    // Shown from the main menu, the place is the menu's scenery itself.
+    background.printed.clear();
+    upgrade->Open(UpgradeOrigin::MainMenu);
+    Frames(40, [this] { upgrade->Update(); });
+    EXPECT_TRUE(background.printed.empty());
+    EXPECT_FLOAT_EQ(upgrade->GetPictureAlpha(), 0.0f);
+    upgrade->Hide();
 }
 
 TEST_F(EndScreensTest, RelaxModeShowsNoBonus) {
