@@ -714,6 +714,9 @@ void Game::HandleLevelCompleteWindowResult() {
             }
             levelCompleteWindow->Hide();
             if (upgradeWindow) {
+                if (auto* reward = dynamic_cast<GUIUpgradeWindow*>(upgradeWindow)) {
+                    reward->SetStage(FinishedStageIndex());
+                }
                 upgradeWindow->Open(GameFramework::UpgradeOrigin::AfterLevel);
             }
             break;

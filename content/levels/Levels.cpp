@@ -193,11 +193,13 @@ std::vector<float> AutoCamera(const BoardData& board) {
 }
 
 // A serpentine across the start-game window's map picture: one row of marks per stage,
-// alternating direction, with a wave so the path winds. The rows stay inside the window's
-// map area (y 95 to 430), clear of the title panel above it and the buttons below.
+// alternating direction, with a wave so the path winds. The rows keep clear of the map's
+// carved frame (a mark's glow ends at least 10 units inside it), of the buttons below and of
+// the guide, who stands over the map's bottom left corner up to x 136 and y 174. The
+// left margin holds the map's stream and pond.
 std::vector<std::array<float, 2>> MapPoints(const std::vector<uint32_t>& levelsPerStage) {
     std::vector<std::array<float, 2>> points;
-    const float left = 130, right = 670, top = 405, bottom = 125;
+    const float left = 178, right = 690, top = 396, bottom = 130;
     const size_t stages = levelsPerStage.size();
     for (size_t s = 0; s < stages; ++s) {
         const float rowY = stages > 1 ? top - (top - bottom) * float(s) / float(stages - 1) : 320;
@@ -208,7 +210,7 @@ std::vector<std::array<float, 2>> MapPoints(const std::vector<uint32_t>& levelsP
                 t = 1 - t;
             }
             const float x = left + (right - left) * t;
-            const float y = rowY + 12 * std::sin(float(l) * 1.3f + float(s));
+            const float y = rowY + 10 * std::sin(float(l) * 1.3f + float(s));
             points.push_back({std::round(x), std::round(y)});
         }
     }

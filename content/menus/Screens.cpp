@@ -121,7 +121,7 @@ const std::vector<Element> controls = {
     {"models\\controls\\button_game_logic_close", S, {0, 0, 28, 28}, T + "icon_close.tga", 4, 2, 2},
     {"models\\controls\\button_game_logic_close_selection_area", A, {1, 1, 27, 27}},
     {"models\\controls\\button_game_logic_close_text_area", A, {2, 2, 26, 26}},
-    {"models\\controls\\upgrade", S, {0, 0, 300, 180}, T + "stages.jpg", 16, 4, 4},
+    {"models\\controls\\upgrade", S, {0, 0, 320, 160}, T + "stages.jpg", 16, 2, 8},
     {"models\\controls\\check_box", S, {0, 0, 26, 26}, T + "check_box.tga", 8, 4, 2},
     // Horizontal scroll scene: arrows outside a 300-unit track, thumb 24 x 24.
     {"models\\controls\\scroll_h", S, {28, 2, 328, 22}, T + "track_h.tga", 3, 2, 2},
@@ -174,7 +174,9 @@ const std::vector<Element> gameLogic = {
     // big slot 0; stage pictures above the stage bar, bonus text at (278, 154). It opens
     // over the level, whose bars sit under its lower right corner: its surface is solid.
     {"models\\level_complete\\frame", N, {150, 24, 650, 450}, T + "panel_solid.tga", 20, 1, 1, 26},
-    {"models\\level_complete\\upgrade", A, {250, 250, 550, 430}},
+    {"models\\level_complete\\upgrade", A, {240, 256, 560, 416}},
+    // The stage reward: the restored place framed right of the guide, above its bubble.
+    {"models\\upgrade\\frame", N, {258, 178, 702, 422}, T + "panel_solid.tga", 1, 1, 1, 24},
     {"models\\level_complete\\mana_background",
      N,
      {200, 190, 600, 234},
@@ -362,80 +364,264 @@ Image VineFrame() {
     return img;
 }
 
-// Stage pictures: two per stage, frame 2s = the place restored, 2s + 1 = before.
-Image StageSheet() {
-    std::vector<Image> cells;
-    for (int f = 0; f < 16; ++f) {
-        const int stage = f / 2;
-        const bool restored = f % 2 == 0;
-        Image cell(128, 128, 3);
-        Painter::Paint(cell, [=](float u, float v) {
-            const Colour sky =
-                restored ? Palette::DewBlue.Lerp(Palette::PaleGold, 0.3f + 0.1f * float(stage % 3))
-                         : Colour::Hex(0x56616A);
-            Colour c = sky.Lerp(Palette::Cream, Painter::SmoothStep(0.5f, 1.0f, v) * 0.4f);
-            const float hill = 0.35f + 0.12f * std::sin(u * 5 + float(stage)) +
-                               0.05f * Painter::Fractal(u, 0.3f, 8, 2, uint32_t(stage + 20));
-            const Colour ground =
-                restored ? Palette::Moss.Lerp(LeafLight, 0.3f) : Colour::Hex(0x4E4636);
-            if (v < hill)
-                c = ground.Scaled(0.7f + 0.3f * Painter::Fractal(u, v, 16, 3, uint32_t(stage)));
-            // One landmark per stage: tree, pond, lantern, bridge, flowers...
-            const float cx = 0.3f + 0.1f * float(stage % 4);
-            float mark = 1;
-            switch (stage % 5) {
-                case 0:
-                    mark =
-                        std::min(Painter::Circle(u, v, cx, hill + 0.25f, 0.14f),
-                                 Painter::RoundedRect(u, v, cx, hill + 0.06f, 0.025f, 0.1f, 0.01f));
-                    break;
-                case 1:
-                    mark = Painter::RoundedRect(u, v, 0.6f, hill - 0.12f, 0.22f, 0.05f, 0.05f);
-                    break;
-                case 2:
-                    mark = Painter::Circle(u, v, cx, hill + 0.15f, 0.06f);
-                    break;
-                case 3:
-                    mark = std::abs(Painter::Circle(u, v, 0.5f, hill - 0.2f, 0.25f)) - 0.025f;
-                    break;
-                default:
-                    mark = Painter::Circle(u, v, 0.7f, hill + 0.05f, 0.08f);
-                    break;
-            }
-            const Colour markColour = restored
-                                          ? (stage % 5 == 1 ? Palette::DewBlue : Palette::PaleGold)
-                                          : Colour::Hex(0x3A3530);
-            c = c.Lerp(markColour, Painter::Fill(mark, 0.01f));
-            return c;
-        });
-        cells.push_back(cell);
-    }
-    return Image::SpriteSheet(cells, 4, 4);
+// Stage pictures: two per stage, frame 2s = the place awake, 2s + 1 = the same place asleep
+// (grey, withered, without its life), which fades away as the stage's mana fills. Scenes
+// in x 0..2, y 0..1: the spring, the fireflies' path at dusk, the great oak, the meadow
+// in bloom and the whole hollow at sunrise.
+float Hills(float x, float base, float height, float freq, uint32_t seed) {
+    return base + height * (0.5f + 0.5f * std::sin(x * freq + float(seed))) +
+           0.04f * Painter::Fractal(x * 0.5f, 0.3f, 6, 3, seed);
 }
 
-// The stage map: parchment of the hollow with woods, a stream and glades, inside a
-// carved frame (the marks are drawn on it by the map's own models).
-Image MapPicture() {
-    Image img(512, 256, 3);
-    Painter::Paint(img, [](float u, float v) {
-        const float x = u * 2, y = v;
-        const float edge = std::min({u * 2 * 0.86f, v, (1 - u) * 2 * 0.86f, 1 - v});
-        const float grain = Painter::Fractal(u, v, 16, 4, 31);
-        Colour c = Colour::Hex(0xD9CFA6).Lerp(Colour::Hex(0xBFB284), grain);
-        const float woods = Painter::Fractal(u, v, 6, 3, 33);
-        c = c.Lerp(Palette::Moss.Lerp(LeafLight, 0.3f),
-                   0.75f * Painter::SmoothStep(0.55f, 0.62f, woods));
-        const float stream =
-            std::abs(y - 0.45f - 0.18f * std::sin(x * 3.1f) - 0.05f * std::sin(x * 9)) - 0.02f;
-        c = c.Lerp(Palette::DewBlue.Lerp(Palette::SkyBlue, 0.4f), Painter::Fill(stream, 0.006f));
-        if (edge < 0.07f) {
-            const float bark = Painter::Fractal(u * 4, v * 4, 8, 2, 35);
-            c = Palette::Bark.Lerp(Colour::Hex(0x8A6444), bark).Scaled(0.6f + 5 * edge);
-            c = c.Lerp(Palette::PaleGold, Painter::Fill(std::abs(edge - 0.062f) - 0.003f, 0.002f));
+Colour StageScene(int stage, bool awake, float x, float y) {
+    const float px = 1.0f / 256;  // one texel in scene units
+    const auto fill = [px](float d) { return Painter::Fill(d, px); };
+    stage %= 5;
+    // Sky: dusk for the fireflies, dawn over the hollow, day elsewhere.
+    Colour top = Colour::Hex(0x4E9FDB), low = Colour::Hex(0xCFEFF5);
+    if (stage == 1) {
+        top = Colour::Hex(0x2B2F6B);
+        low = Colour::Hex(0xE89A6A);
+    } else if (stage == 4) {
+        top = Colour::Hex(0x5C7BC4);
+        low = Colour::Hex(0xFFD08A);
+    }
+    Colour c = low.Lerp(top, Painter::SmoothStep(0.3f, 1.0f, y));
+    c = c.Lerp(Palette::Cream,
+               0.3f * Painter::SmoothStep(0.62f, 0.7f, Painter::Fractal(x * 0.5f, y, 6, 4, 80)) *
+                   Painter::SmoothStep(0.55f, 0.8f, y));
+    // Sun, or the moon at dusk.
+    const float sunX = stage == 4 ? 1.0f : (stage == 1 ? 1.6f : 1.55f);
+    const float sunY = stage == 4 ? 0.52f : 0.82f;
+    const float sun = Painter::Circle(x, y, sunX, sunY, stage == 1 ? 0.06f : 0.08f);
+    c = c.Lerp(Colour::Hex(0xFFF4C8), 0.35f * (1 - Painter::SmoothStep(0.0f, 0.25f, sun)));
+    c = c.Lerp(stage == 1 ? Palette::Cream : Colour::Hex(0xFFF1B0), fill(sun));
+
+    // Far and near hills.
+    const float far = Hills(x, 0.42f, 0.12f, 2.3f, uint32_t(81 + stage));
+    c = c.Lerp(Colour::Hex(0x7DA7A0).Lerp(low, 0.35f), fill(y - far));
+    const float near = Hills(x, 0.3f, 0.1f, 3.1f, uint32_t(91 + stage));
+    const Colour grass = stage == 1 ? Colour::Hex(0x3D6B4A) : Colour::Hex(0x6DB54A);
+    Colour ground = grass.Lerp(Colour::Hex(0xA8D86A), 0.5f * Painter::Fractal(x, y, 12, 3, 95));
+    ground = ground.Scaled(0.75f + 0.25f * y / std::max(near, 0.01f));
+    c = c.Lerp(ground, fill(y - near));
+    const bool onGround = y < near;
+    // Grass blades in the foreground.
+    if (onGround) {
+        const float blade = Painter::Noise(x * 40, y * 6, 64, 96);
+        c = c.Scaled(0.9f + 0.2f * blade);
+    }
+    if (awake && onGround && (stage == 0 || stage == 2 || stage == 4)) {
+        const float n = Painter::Noise(x * 0.5f, y, 160, 107);
+        if (n > 0.9f) {
+            const float hue = Painter::Noise(x * 0.5f, y, 40, 108);
+            const Colour petal = hue < 0.4f   ? Colour::Hex(0xFFE14D)
+                                 : hue < 0.7f ? Colour::Hex(0xF27AA8)
+                                              : Colour::Hex(0xFFFFFF);
+            c = c.Lerp(petal, Painter::SmoothStep(0.9f, 0.93f, n));
         }
-        return c;
-    });
-    return img;
+    }
+
+    switch (stage) {
+        case 0: {  // the spring: rocks, a fall of water and its pool
+            const float rocks = std::min({Painter::Circle(x, y, 0.78f, 0.3f, 0.16f),
+                                          Painter::Circle(x, y, 0.98f, 0.36f, 0.17f),
+                                          Painter::Circle(x, y, 1.18f, 0.28f, 0.14f)});
+            Colour stone = Colour::Hex(0x8C8A80).Lerp(Colour::Hex(0xC8C2B0),
+                                                      Painter::Fractal(x * 2, y * 2, 8, 3, 97));
+            stone =
+                stone.Lerp(Colour::Hex(0x5FA04A),
+                           0.6f * Painter::SmoothStep(0.55f, 0.6f, Painter::Noise(x, y, 24, 98)));
+            c = c.Lerp(stone, fill(rocks));
+            const float fall = std::max(std::abs(x - 0.98f - 0.01f * std::sin(y * 40)) - 0.035f,
+                                        std::max(y - 0.46f, 0.16f - y));
+            const float pool = Painter::RoundedRect(x, y, 1.0f, 0.1f, 0.55f, 0.075f, 0.07f);
+            const Colour water = awake ? Colour::Hex(0x48A8E0).Lerp(Colour::Hex(0xB8ECF8), y * 4)
+                                       : Colour::Hex(0x6B5A42);
+            c = c.Lerp(water, fill(pool));
+            if (awake) {
+                c = c.Lerp(Colour::Hex(0xD8F6FF), 0.9f * fill(fall));
+                // Ferns at the pool's sides: fans of tapering fronds.
+                for (int k = 0; k < 2; ++k) {
+                    const float fx = k ? 1.66f : 0.34f, fy = 0.05f;
+                    for (int f = 0; f < 6; ++f) {
+                        const float ang = 0.45f + 0.45f * float(f);
+                        const float ex = fx + 0.2f * std::cos(ang), ey = fy + 0.17f * std::sin(ang);
+                        const float dx = ex - fx, dy = ey - fy;
+                        const float h = std::clamp(
+                            ((x - fx) * dx + (y - fy) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                        const float d =
+                            std::hypot(x - fx - dx * h, y - fy - dy * h) -
+                            0.022f * (1 - h) * (0.6f + 0.4f * std::abs(std::sin(h * 40)));
+                        c = c.Lerp(Colour::Hex(0x3E9A3A).Lerp(LeafLight, h * 0.7f), fill(d));
+                    }
+                }
+                // Glints on the pool.
+                for (int k = 0; k < 5; ++k) {
+                    const float gx = 0.6f + 0.18f * float(k), gy = 0.09f + 0.03f * float(k % 2);
+                    const float ax = std::abs(x - gx), ay = std::abs(y - gy);
+                    const float glint =
+                        std::min(ax / 0.03f + ay / 0.006f, ax / 0.006f + ay / 0.03f) - 1;
+                    c = c.Lerp(Colour::Hex(0xFFFFFF), Painter::Fill(glint, 0.3f));
+                }
+            }
+            break;
+        }
+        case 1: {  // the path between mossy stones
+            const float t = std::clamp((near - y) / near, 0.0f, 1.0f);  // 1 at the front
+            const float centre = 1.0f + 0.25f * std::sin(y * 12);
+            const float width = 0.02f + 0.25f * t;
+            const float path = std::max(std::abs(x - centre) - width, y - near + 0.01f);
+            c = c.Lerp(Colour::Hex(0xC9A878).Scaled(0.6f + 0.4f * t), fill(path));
+            for (int k = 0; k < 6; ++k) {
+                const float sy = 0.04f + 0.045f * float(k);
+                const float side = k % 2 ? 1.f : -1.f;
+                const float sx =
+                    1.0f + 0.25f * std::sin(sy * 12) + side * (0.04f + 0.3f * (near - sy) / near);
+                const float r = 0.012f + 0.03f * (near - sy) / near;
+                const float stone = Painter::Circle(x, (y - sy) * 1.6f + sy, sx, sy, r);
+                c = c.Lerp(Colour::Hex(0x7C8574).Lerp(Colour::Hex(0x4F8F45), y > sy ? 0.8f : 0.2f),
+                           fill(stone));
+            }
+            if (awake) {
+                for (int k = 0; k < 26; ++k) {
+                    const float fx = 0.1f + 1.8f * Painter::Noise(float(k) * 0.37f, 0.1f, 97, 99);
+                    const float fy =
+                        0.08f + 0.55f * Painter::Noise(0.2f, float(k) * 0.41f, 89, 100);
+                    const float d = std::hypot(x - fx, y - fy);
+                    c = c.Lerp(Colour::Hex(0xFFE066),
+                               0.55f * (1 - Painter::SmoothStep(0.0f, 0.05f, d)));
+                    c = c.Lerp(Colour::Hex(0xFFFBD0), fill(d - 0.008f));
+                }
+            }
+            break;
+        }
+        case 2: {  // the great oak
+            const float trunk = std::max(
+                std::abs(x - 1.1f - 0.03f * std::sin(y * 9)) - (0.05f + 0.06f * (0.45f - y)),
+                std::max(y - 0.62f, 0.14f - y));
+            c = c.Lerp(Colour::Hex(0x6B4A30).Lerp(Colour::Hex(0x8A6444),
+                                                  Painter::Fractal(x * 4, y, 16, 2, 101)),
+                       fill(trunk));
+            if (awake) {
+                float crown = 1e9f;
+                const float lobes[7][3] = {{1.1f, 0.72f, 0.2f},   {0.88f, 0.62f, 0.15f},
+                                           {1.32f, 0.62f, 0.15f}, {0.95f, 0.82f, 0.13f},
+                                           {1.25f, 0.84f, 0.13f}, {0.75f, 0.55f, 0.1f},
+                                           {1.45f, 0.53f, 0.1f}};
+                for (const auto& l : lobes) {
+                    crown = std::min(crown, Painter::Circle(x, y, l[0], l[1], l[2]));
+                }
+                crown -= 0.015f * Painter::Noise(x, y, 40, 102);
+                const float light = std::clamp((y - 0.45f) * 2 + (1.1f - x) * 0.8f, 0.0f, 1.0f);
+                Colour leaves = Colour::Hex(0x2E7A30).Lerp(Colour::Hex(0x9BDB6A), light);
+                leaves = leaves.Scaled(0.85f + 0.3f * Painter::Noise(x * 3, y * 3, 48, 103));
+                c = c.Lerp(leaves, fill(crown));
+                // Birds over the crown.
+                for (int k = 0; k < 3; ++k) {
+                    const float bx = 0.3f + 0.14f * float(k), by = 0.86f - 0.05f * float(k % 2);
+                    const float lx = std::abs(x - bx), ly = y - by;
+                    const float bird = std::abs(ly - 0.5f * lx + 0.8f * lx * lx * 10) - 0.004f;
+                    c = c.Lerp(Colour::Hex(0x2A2A3A), fill(std::max(bird, lx - 0.035f)));
+                }
+            } else {
+                // Bare branches.
+                for (int k = 0; k < 5; ++k) {
+                    const float a = 0.6f + 0.45f * float(k);
+                    const float bx = 1.1f, by = 0.58f;
+                    const float ex = bx + 0.3f * std::cos(a), ey = by + 0.3f * std::sin(a);
+                    const float dx = ex - bx, dy = ey - by;
+                    const float h = std::clamp(
+                        ((x - bx) * dx + (y - by) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                    const float d = std::hypot(x - bx - dx * h, y - by - dy * h) - 0.018f * (1 - h);
+                    c = c.Lerp(Colour::Hex(0x5A4A3E), fill(d));
+                }
+            }
+            break;
+        }
+        case 3: {  // the meadow in bloom
+            if (onGround) {
+                const float depth = std::clamp(1 - y / near, 0.0f, 1.0f);
+                const float scale = 30 + 60 * (1 - depth);
+                const float n = Painter::Noise(x * scale / 64, y * scale / 32, 64, 104);
+                if (awake && n > 0.7f) {
+                    const float hue = Painter::Noise(x * 3, y * 3, 64, 105);
+                    const Colour petal = hue < 0.3f    ? Colour::Hex(0xF25C8C)
+                                         : hue < 0.55f ? Colour::Hex(0xFFE14D)
+                                         : hue < 0.8f  ? Colour::Hex(0xFFFFFF)
+                                                       : Colour::Hex(0xB07CE8);
+                    c = c.Lerp(petal, Painter::SmoothStep(0.7f, 0.74f, n));
+                }
+                if (!awake) {
+                    c = c.Lerp(Colour::Hex(0x8A7A50), 0.6f);
+                }
+            }
+            if (awake) {
+                for (int k = 0; k < 4; ++k) {
+                    const float bx = 0.4f + 0.4f * float(k), by = 0.42f + 0.08f * float(k % 2);
+                    const float body = Painter::RoundedRect(x, y, bx, by, 0.025f, 0.016f, 0.016f);
+                    const float stripe =
+                        std::abs(std::fmod(std::abs(x - bx) * 60, 2.0f) - 1) - 0.4f;
+                    const Colour bee = stripe > 0 ? Colour::Hex(0xFFC52E) : Colour::Hex(0x2A2418);
+                    const float wing =
+                        std::min(Painter::Circle(x, y, bx - 0.008f, by + 0.025f, 0.014f),
+                                 Painter::Circle(x, y, bx + 0.01f, by + 0.022f, 0.012f));
+                    c = c.Lerp(Colour::Hex(0xEAF8FF), 0.8f * fill(wing));
+                    c = c.Lerp(bee, fill(body));
+                }
+            }
+            break;
+        }
+        default: {  // the whole hollow at sunrise: a pond, a young tree, dew everywhere
+            const float pond = Painter::RoundedRect(x, y, 0.7f, 0.14f, 0.3f, 0.05f, 0.05f);
+            c = c.Lerp(awake ? Colour::Hex(0x7CC8EE).Lerp(Colour::Hex(0xFFE6A8), 0.4f)
+                             : Colour::Hex(0x4A5058),
+                       fill(pond));
+            const float trunk =
+                std::max(std::abs(x - 1.45f) - 0.02f, std::max(y - 0.45f, 0.2f - y));
+            c = c.Lerp(Colour::Hex(0x6B4A30), fill(trunk));
+            const float crown = std::min(Painter::Circle(x, y, 1.45f, 0.5f, 0.11f),
+                                         Painter::Circle(x, y, 1.38f, 0.44f, 0.08f));
+            c = c.Lerp(awake ? Colour::Hex(0x58B048) : Colour::Hex(0x5E5A4E), fill(crown));
+            if (awake) {
+                const float n = Painter::Noise(x * 2, y * 4, 128, 106);
+                if (n > 0.9f && onGround) {
+                    c = c.Lerp(Colour::Hex(0xFFFFFF), Painter::SmoothStep(0.9f, 0.95f, n));
+                }
+                // Rays of the rising sun.
+                const float a = std::atan2(y - 0.52f, x - 1.0f);
+                c = c.Lerp(Colour::Hex(0xFFF0B8),
+                           0.18f * Painter::SmoothStep(0.6f, 1.0f, std::sin(a * 14)) *
+                               (y > near ? 1.0f : 0.0f));
+            }
+            break;
+        }
+    }
+    if (!awake) {
+        // Asleep: grey, dim and cold.
+        const float grey = 0.3f * c.r + 0.55f * c.g + 0.15f * c.b;
+        c = Colour{grey, grey, grey, 1}.Lerp(c, 0.2f).Scaled(0.7f);
+        c = c.Lerp(Colour::Hex(0x4A5466), 0.2f);
+    }
+    c.a = 1;
+    return c;
+}
+
+Image StageSheet() {
+    // 512 x 256 cells: the picture is shown 320 x 160 units in the level complete window
+    // and 400 x 200 on the stage reward, at most one texel per pixel at 1024 x 768.
+    std::vector<Image> cells;
+    for (int f = 0; f < 16; ++f) {
+        Image cell(512, 256, 3);
+        if (f < 10) {
+            Painter::Paint(
+                cell, [f](float u, float v) { return StageScene(f / 2, f % 2 == 0, u * 2, v); });
+        } else {
+            cell.Fill(Palette::NightTeal);
+        }
+        cells.push_back(cell);
+    }
+    return Image::SpriteSheet(cells, 2, 8);
 }
 
 Image PlatePicture() {
@@ -520,7 +706,6 @@ CONTENT_GENERATOR(menus_layouts) {
     tree.Add(T + "bar_energy.tga", ImageWriter::Tga(BarPicture(Palette::Amber, Palette::PaleGold)));
     tree.Add(T + "vine_frame.tga", ImageWriter::Tga(VineFrame()));
     tree.Add(T + "stages.jpg", ImageWriter::Jpeg(StageSheet()));
-    tree.Add(T + "map.jpg", ImageWriter::Jpeg(MapPicture()));
     {
         Image vine(16, 64, 4);
         Painter::PaintSmooth(vine, [](float u, float v) {

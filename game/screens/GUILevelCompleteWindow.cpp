@@ -28,6 +28,14 @@ std::u16string Number(long long value) {
 
 }  // namespace
 
+std::string GUILevelCompleteWindow::StageNameKey(unsigned stage) {
+    return "STAGE_NAME_" + std::to_string(stage);
+}
+
+std::string GUILevelCompleteWindow::StageLineKey(unsigned stage) {
+    return "STAGE_COMPLETE_LINE_" + std::to_string(stage);
+}
+
 GUILevelCompleteWindow::GUILevelCompleteWindow(GUIWindow* parent, Engine* engine,
                                                GameFramework::SoundBank* soundBank,
                                                const GameData* models,
@@ -67,7 +75,7 @@ GUILevelCompleteWindow::GUILevelCompleteWindow(GUIWindow* parent, Engine* engine
                                            {area.width, area.height}, frame);
         barText->SetOrder(5);
         bonusText = guiManager->CreateWindow(WINDOW_VISIBLE, kBonusPosition, {244, 26}, frame);
-        goalText = guiManager->CreateWindow(WINDOW_VISIBLE, kGoalPosition, {480, 22}, frame);
+        goalText = guiManager->CreateWindow(WINDOW_VISIBLE, kGoalPosition, {kGoalWidth, 22}, frame);
     }
     button = CreateBigSlotButton(0, "CONTINUE");
     SetFocusButtons(nullptr, button);
@@ -113,6 +121,8 @@ void GUILevelCompleteWindow::Show() {
         }
         lastOfStage = levels->IsLastOfStage(stage, level);
     }
+    // The last level of a stage finishes the stage: the window names it.
+    SetTitle(lastOfStage ? StageNameKey(stage) : "LEVEL_COMPLETE_TITLE");
     count.Start(total, upTo, weight, scorePotential, relaxMode);
     for (auto [picture, frame] :
          {std::pair{pictureA, 2 * int(stage)}, std::pair{pictureB, 2 * int(stage) + 1}}) {
@@ -232,7 +242,8 @@ void GUILevelCompleteWindow::Update() {
         barText->AddText({0, 0}, TextColour(), kCentred, kBodyFont, GetManaCaption());
     }
     if (goalText) {
-        goalText->AddTextKey({0, 0}, TextColour(), kCentred, kBodyFont, "LEVEL_COMPLETE_GOAL");
+        goalText->AddTextKey({0, 0}, TextColour(), kCentred, kBodyFont,
+                             lastOfStage ? StageLineKey(stage) : "LEVEL_COMPLETE_GOAL");
     }
     if (bonusText && count.IsBonusShown()) {
         Color c = TextColour();

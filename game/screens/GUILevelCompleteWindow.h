@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "framework/GUILevelCompleteWindowBase.h"
 #include "game/LevelCompleteCount.h"
@@ -24,6 +25,12 @@ public:
     static constexpr VarnelEngine::GUIPoint kBonusPosition{278, 154};
     // The line saying why the level was won, between the bonus and the button.
     static constexpr VarnelEngine::GUIPoint kGoalPosition{160, 96};
+    static constexpr float kGoalWidth = 480;
+
+    // Texts of a finished stage: its name (the title here and on the stage reward) and the
+    // line that replaces the level's goal.
+    static std::string StageNameKey(unsigned stage);
+    static std::string StageLineKey(unsigned stage);
 
     GUILevelCompleteWindow(VarnelEngine::GUIWindow* parent, VarnelEngine::Engine* engine,
                            GameFramework::SoundBank* soundBank, const GameData* models,
@@ -58,6 +65,7 @@ public:
     VarnelEngine::GUIWindow* GetBarWindow() const { return barWindow; }
     VarnelEngine::GUIWindow* GetBarTextWindow() const { return barText; }
     VarnelEngine::GUIWindow* GetBonusWindow() const { return bonusText; }
+    VarnelEngine::GUIWindow* GetGoalWindow() const { return goalText; }
     // The captions of this frame.
     std::u16string GetManaCaption() const;
     std::u16string GetBonusCaption() const;

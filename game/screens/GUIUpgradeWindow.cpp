@@ -4,8 +4,11 @@
 
 #include "engine/config/Controls.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextManager.h"
 #include "engine/kernel/Engine.h"
 #include "engine/kernel/TimerManager.h"
+#include "engine/render/Model.h"
+#include "game/screens/GUILevelCompleteWindow.h"
 #include "game/screens/GUIMenuBackground.h"
 #include "game/screens/GUIMenuWindowManager.h"
 
@@ -18,11 +21,20 @@ GUIUpgradeWindow::GUIUpgradeWindow(GUIWindow* parent, Engine* engine, GUIMenuWin
     : engine(engine), manager(manager) {
     if (engine && engine->guiManager) {
         layer = engine->guiManager->CreateWindow(WINDOW_LAYER_FRONT, {0, 0}, {800, 600}, parent);
+        frame =
+            engine->guiManager->CreateWindow(WINDOW_COLOURED, {0, 0}, {1, 1}, kFrameModel, layer);
+        picture = engine->guiManager->CreateWindow(WINDOW_COLOURED, kPictureAt, kPictureScale,
+                                                   kPictureModel, layer);
+        frame->SetOrder(1);
+        picture->SetOrder(2);
+        ShowPlace(0);
     }
 }
 
 GUIUpgradeWindow::~GUIUpgradeWindow() {
     if (layer && engine && engine->guiManager) {
+        engine->guiManager->DestroyWindow(picture);
+        engine->guiManager->DestroyWindow(frame);
         engine->guiManager->DestroyWindow(layer);
     }
 }
@@ -33,7 +45,23 @@ void GUIUpgradeWindow::Open(GameFramework::UpgradeOrigin value) {
     closing = false;
     left = false;
     time = 0;
+    shownTime = 0;
     hintAlpha = 0;
+    ShowPlace(0);
+}
+
+void GUIUpgradeWindow::ShowPlace(float alpha) {
+    pictureAlpha = alpha;
+    for (GUIWindow* w : {frame, picture}) {
+        if (w) {
+            w->SetColour(Color(1, 1, 1, alpha));
+            w->SetVisible(alpha > 0.0001f);
+        }
+    }
+    // The picture sheet holds the restored place of stage s in frame 2 s.
+    if (Model* m = picture ? picture->GetModel() : nullptr) {
+        GUIWindow::ShowFrame(*m, 2 * std::max(stage, 0));
+    }
 }
 
 void GUIUpgradeWindow::Hide() {
@@ -58,6 +86,7 @@ void GUIUpgradeWindow::Leave() {
 void GUIUpgradeWindow::Finish() {
     up = false;
     closing = false;
+    ShowPlace(0);
     if (layer) {
         layer->SetVisible(false);
     }
@@ -84,11 +113,20 @@ void GUIUpgradeWindow::Update() {
         if (origin == GameFramework::UpgradeOrigin::AfterLevel && manager && manager->background) {
             manager->background->ShowBackground();
         }
+        // After a stage the title panel names it instead of keeping the last window's title.
+        // Opened from the main menu, the place is the menu's own scenery: nothing to add.
+        if (AfterStage() && manager && manager->background && engine->guiManager &&
+            engine->guiManager->GetTextManager()) {
+            manager->background->PrintTitle(engine->guiManager->GetTextManager()->GetText(
+                GUILevelCompleteWindow::StageNameKey(unsigned(std::max(stage, 0)))));
+        }
     }
     if (!up) {
         return;
     }
+    shownTime += dt;
     if (!closing) {
+        ShowPlace(AfterStage() ? std::min(shownTime / kFadeTime, 1.0f) : 0.0f);
         if (!isCharacterSpeaking || !isCharacterSpeaking()) {
             time += dt;
         }
@@ -105,6 +143,7 @@ void GUIUpgradeWindow::Update() {
         closeTime += dt;
         // The hint fades out from where it was.
         hintAlpha = std::min(hintAtClose, std::clamp(1.0f - 1.5f * closeTime, 0.0f, 1.0f));
+        ShowPlace(std::min(pictureAlpha, std::clamp(1.0f - 1.5f * closeTime, 0.0f, 1.0f)));
         if (hintAlpha < 0.0001f) {
             Finish();
             result = origin == GameFramework::UpgradeOrigin::MainMenu

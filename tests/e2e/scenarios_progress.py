@@ -97,7 +97,8 @@ LEVEL_COMPLETE_CAPTION = (400, 65, 80, 8)
 MAP_START_CAPTION = (MAP_START[0], 50, 70, 8)
 GAME_COMPLETE_CAPTION = LEVEL_COMPLETE_CAPTION
 SPEECH_BUBBLE = (400, 30, 50, 8)  # the guide's bubble, over the glade
-GLADE_SKY = (400, 380, 200, 40)      # the glade's dark sky, where menu windows have their frame
+GLADE_SKY = (140, 380, 100, 40)      # the glade's dark sky left of the reward's picture
+REWARD_PICTURE = (480, 300, 180, 80)  # the restored place, framed right of the guide
 STORY_TEXT = (400, 215, 110, 75)     # the lower lines of the game complete window's page
 
 
@@ -114,9 +115,11 @@ def check_level_complete(picture, reference, reference_caption):
 
 
 def check_upgrade(picture, speaking):
-    """The stage reward: the glade over the whole screen (no level, no menu window); later
-    the guide speaks about the finished stage."""
+    """The stage reward: the glade over the whole screen (no level, no menu window) with the
+    picture of the restored place in its frame; later the guide speaks about the finished
+    stage."""
     check(brightness(picture, GLADE_SKY) < 120, "no glade over the whole stage reward")
+    check(brightness(picture, REWARD_PICTURE) > 120, "no restored place on the stage reward")
     if speaking:
         check(brightness(picture, SPEECH_BUBBLE) > 180,
               "the guide says nothing on the stage reward")

@@ -20,6 +20,7 @@
 #include "game/BoardFile.h"
 #include "game/CameraControl.h"
 #include "game/GameData.h"
+#include "game/MapFile.h"
 #include "tools/contentlib/ContentRegistry.h"
 #include "tools/contentlib/FontRasteriser.h"
 
@@ -45,9 +46,11 @@ class MenuContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         tree = new ContentTree;
-        ContentContext ctx{*tree, {}, FontRasteriser::DefaultFontFolder()};
+        // The map's terrain is painted round the marks the levels generator places.
+        ContentContext ctx{*tree, std::string(DEWDROP_TEST_DATA) + "/../../content",
+                           FontRasteriser::DefaultFontFolder()};
         for (const auto& [name, generator] : ContentRegistry::All()) {
-            if (name.rfind("menus_", 0) == 0) {
+            if (name == "levels" || name.rfind("menus_", 0) == 0) {
                 generator(ctx);
             }
         }
@@ -198,6 +201,59 @@ TEST_F(MenuContent, ControlsCarryTheStateFramesTheCodePicks) {
             << name;
     }
     EXPECT_GE(Model("ui\\menus\\character\\character.mlf").frameCount, 253u);
+}
+
+// The stage map: a trail joins every mark to the next one on the terrain picture, and every
+// mark, glow included, stays clear of the map's carved frame.
+TEST_F(MenuContent, TheMapsTrailJoinsItsMarksWhichKeepClearOfTheFrame) {
+    const auto* gmf = Find("ui\\menus\\map\\map.gmf");
+    ASSERT_NE(gmf, nullptr);
+    const auto marks = Dewdrop::MapFile::Parse(*gmf, "map.gmf");
+    ASSERT_GE(marks.size(), 2u);
+    // The picture covers the window's resting quad.
+    const auto window = Model("ui\\menus\\models\\start_game\\window.mlf");
+    ASSERT_FALSE(window.vertices.empty());
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& v : window.vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    const float frame = 16, clear = 6;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const auto look =
+            Model("ui\\menus\\map\\models\\" + Dewdrop::MapFile::ModelName(marks[i].kind, false));
+        for (const auto& v : look.vertices) {
+            const float x = marks[i].matrix[3] + v.position.x * marks[i].matrix[0];
+            const float y = marks[i].matrix[7] + v.position.y * marks[i].matrix[5];
+            EXPECT_TRUE(x > x0 + frame + clear && x < x1 - frame - clear &&
+                        y > y0 + frame + clear && y < y1 - frame - clear)
+                << "mark " << i << " reaches (" << x << ", " << y << ")";
+        }
+    }
+
+    const auto* jpg = Find("ui\\menus\\textures\\map.jpg");
+    ASSERT_NE(jpg, nullptr);
+    VarnelEngine::MessageManager log("", "", "test", false, false);
+    VarnelEngine::Image map(&log);
+    ASSERT_TRUE(map.LoadFromMemory(jpg->data(), jpg->size(), "map.jpg", &log));
+    const auto sandy = [&](float gx, float gy) {
+        const unsigned px = unsigned((gx - x0) / (x1 - x0) * float(map.GetWidth()));
+        const unsigned py = unsigned((gy - y0) / (y1 - y0) * float(map.GetHeight()));
+        const std::uint8_t* p =
+            map.GetPixels() + (std::size_t(py) * map.GetWidth() + px) * map.GetBytesPerPixel();
+        return p[0] > 170 && p[1] > 140 && p[0] > p[2] + 40 && p[0] >= p[1];
+    };
+    for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
+        const float ax = marks[i].matrix[3], ay = marks[i].matrix[7];
+        const float bx = marks[i + 1].matrix[3], by = marks[i + 1].matrix[7];
+        // Points of the stretch between the two marks' plates.
+        for (float t : {0.35f, 0.5f, 0.65f}) {
+            EXPECT_TRUE(sandy(ax + (bx - ax) * t, ay + (by - ay) * t))
+                << "no trail between marks " << i << " and " << i + 1 << " at " << t;
+        }
+    }
 }
 
 TEST_F(MenuContent, MenuFramesAppearOverFifteenFramesAndRestOnTheLast) {

@@ -43,6 +43,7 @@
 #include "game/LevelManager.h"
 #include "game/LevelRecord.h"
 #include "game/MapFile.h"
+#include "game/screens/GUILevelCompleteWindow.h"
 #include "tools/content-audit/BoardCoverage.h"
 
 namespace GameTools {
@@ -595,12 +596,40 @@ void ContentAudit::AuditLanguages(Context& c) {
         }
 
         // Texts whose number follows the catalogue.
+        const float titleWidth =
+            ModelWidth(c, "data\\ui\\menus\\models\\background\\text_area.mlf");
         if (c.levels) {
             for (unsigned s = 0; s < c.levels->GetStageCount(); ++s) {
                 const std::string key = "CHARACTER_UPGRADE_" + std::to_string(s);
                 if (!texts.HasText(key) && !texts.HasText(key + "_SIZE")) {
                     c.Problem("texts of \"" + code + "\": no " + key + " for stage " +
                               std::to_string(s + 1));
+                }
+                // A finished stage's name titles the level complete window and the stage
+                // reward (title panel, font 1); its line stands where a level's goal is.
+                const struct {
+                    std::string key;
+                    int font;
+                    float width;
+                } stageTexts[] = {
+                    {Dewdrop::GUILevelCompleteWindow::StageNameKey(s), 1, titleWidth},
+                    {Dewdrop::GUILevelCompleteWindow::StageLineKey(s),
+                     Dewdrop::GUIMenuWindow::kBodyFont,
+                     Dewdrop::GUILevelCompleteWindow::kGoalWidth},
+                };
+                for (const auto& t : stageTexts) {
+                    const VarnelEngine::GUIFont* font = fonts.GetFont(t.font);
+                    if (!texts.HasText(t.key)) {
+                        c.Problem("texts of \"" + code + "\": no " + t.key + " for stage " +
+                                  std::to_string(s + 1));
+                    } else if (font && t.width > 0) {
+                        const float w = font->MeasureText(texts.GetText(t.key), 0).first;
+                        if (w > t.width) {
+                            c.Problem("texts of \"" + code + "\": " + t.key + " is " +
+                                      std::to_string(int(std::ceil(w))) + " units wide, it has " +
+                                      std::to_string(int(t.width)));
+                        }
+                    }
                 }
             }
         }

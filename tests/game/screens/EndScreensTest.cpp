@@ -5,6 +5,7 @@
 
 #include "engine/config/Controls.h"
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUITextManager.h"
 #include "engine/kernel/Error.h"
 #include "game/AutoPlayDriver.h"
 #include "game/Character.h"
@@ -211,6 +212,45 @@ TEST_F(EndScreensTest, TheLastLevelOfAStageLeadsToTheUpgradeAndAClickPaysAtOnce)
     auto again = std::make_unique<ProfileManager>(nullptr, nullptr, (folder / "user").string());
     ASSERT_NE(again->FindProfile(u"Ann"), nullptr);
     EXPECT_EQ(again->FindProfile(u"Ann")->totalScore, 800);
+}
+
+TEST_F(EndScreensTest, AFinishedStageIsNamedByItsLastLevelsWindowAndByItsReward) {
+    VarnelEngine::GUITextManager* texts = engine->guiManager->GetTextManager();
+    texts->SetEntry("STAGE_NAME_1", u"The Firefly Path");
+    texts->SetEntry("LEVEL_COMPLETE_TITLE", u"Level complete!");
+    MakeLevelComplete();
+    for (unsigned level : {0u, 1u}) {
+        SCOPED_TRACE(level);
+        ShowLevelComplete(1, level, 1000, false);
+        Frames(10, [this] { levelComplete->Update(); });
+        const bool last = level == 1;
+        EXPECT_EQ(levelComplete->GetTitle(), last ? u"The Firefly Path" : u"Level complete!");
+        EXPECT_TRUE(Queues(levelComplete->GetGoalWindow(),
+                           last ? "STAGE_COMPLETE_LINE_1" : "LEVEL_COMPLETE_GOAL"));
+        levelComplete->Hide();
+        Frames(30, [this] { levelComplete->Update(); });
+    }
+
+    // The reward names the stage in the title panel and fades its place in.
+    upgrade = std::make_unique<GUIUpgradeWindow>(root, engine.get(), manager.get());
+    upgrade->isCharacterSpeaking = [] { return true; };
+    upgrade->SetStage(1);
+    upgrade->Open(UpgradeOrigin::AfterLevel);
+    Frames(40, [this] { upgrade->Update(); });
+    EXPECT_EQ(background.printed, u"The Firefly Path");
+    ASSERT_NE(upgrade->GetPicture(), nullptr);
+    EXPECT_FLOAT_EQ(upgrade->GetPictureAlpha(), 1.0f);
+    EXPECT_TRUE(upgrade->GetPicture()->GetFlags() & VarnelEngine::WINDOW_VISIBLE);
+    upgrade->Hide();
+    EXPECT_FLOAT_EQ(upgrade->GetPictureAlpha(), 0.0f);
+
+    // Shown from the main menu, the place is the menu's scenery itself.
+    background.printed.clear();
+    upgrade->Open(UpgradeOrigin::MainMenu);
+    Frames(40, [this] { upgrade->Update(); });
+    EXPECT_TRUE(background.printed.empty());
+    EXPECT_FLOAT_EQ(upgrade->GetPictureAlpha(), 0.0f);
+    upgrade->Hide();
 }
 
 TEST_F(EndScreensTest, RelaxModeShowsNoBonus) {
