@@ -596,9 +596,12 @@ def scenario_first_level(session):
           "no level complete window with its button")
     # Its writing surface hides the level: the band around "Energy bonus", clear of the
     # bar, the gold figure and the button.
-    from scenarios_first_hour import check_surface
-    check_surface(complete, [(180, 150, 620, 190)], "the level complete window")
-    check(not is_green(pictures[-1].gui_mean(*BIG_SLOT_0, 80, 14)),
+    from scenarios_first_hour import check_surface, surface_problem
+    band = (180, 150, 620, 190)
+    check_surface(complete, [band], "the level complete window")
+    # After its button the stage map shows there (its green terrain reaches under the
+    # button's place, so the band's plain surface is what tells the window is gone).
+    check(surface_problem(pictures[-1], band) > 0.2,
           "the level complete window stayed after its button")
     saves = session.saves()
     p = saves["profiles"][0]
