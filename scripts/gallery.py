@@ -32,12 +32,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import e2e  # noqa: E402  (the end-to-end harness: sessions, input scripts)
-from e2e import (BIG_SLOT_0, MAIN_MENU_START, SMALL_SLOT_0, SMALL_SLOT_1,  # noqa: E402
-                 Script, first_start_script, seconds)
+from e2e import (BIG_SLOT_0, MAIN_MENU_START, SMALL_CENTRE, SMALL_SLOT_0,  # noqa: E402
+                 SMALL_SLOT_1, Script, first_start_script, seconds)
 from scenarios_level import LOSE_ARGS, LOST_AT, MENU_BUTTON, START_GAME_START  # noqa: E402
 from scenarios_menus import (PROFILES_DELETE, PROFILES_DONE, PROFILES_NEW,  # noqa: E402
                              PROFILES_RENAME)
-from scenarios_progress import (CONTINUE_GAME_CONTINUE, GAME_COMPLETE_5, GAME_SEED,  # noqa: E402
+from scenarios_progress import (GAME_COMPLETE_5, GAME_SEED,  # noqa: E402
                                 HIGH_SCORES_5, LC_1, LC_5, MAP_1, PLAYED, REWARD_5, SPEECH_1,
                                 UPGRADE_CLICK, go_on_from_main_menu)
 
@@ -153,7 +153,8 @@ def run_level(stage):
             shots.take("levels", "in-level menu")
             s.click(*BIG_SLOT_1, pause=3.0).key("P", pause=2.0)
             shots.take("levels", "pause")
-            s.key("P", pause=2.0).click(*MENU_BUTTON, pause=3.0).click(*BIG_SLOT_0, pause=3.0)
+            s.click(*SMALL_CENTRE, pause=2.0)  # resume
+            s.click(*MENU_BUTTON, pause=3.0).click(*BIG_SLOT_0, pause=3.0)
             shots.take("levels", "leave the level?")
             s.click(*SMALL_SLOT_0, pause=2.0)
         return shots, {"extra_args": ["--start-level", f"{stage}-1"]}
