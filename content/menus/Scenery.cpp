@@ -342,7 +342,7 @@ CONTENT_GENERATOR(menus_background) {
         Painter::PaintSmooth(light, [](float u, float v) {
             const float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
             Colour c = Palette::PaleGold.Lerp(Palette::Cream, 0.5f);
-            c.a = 0.35f * std::pow(std::max(0.0f, 1 - d), 2.0f);
+            c.a = 0.25f * std::pow(std::max(0.0f, 1 - d), 2.0f);
             return c;
         });
         tree.Add(T + "bg_light.tga", ImageWriter::Tga(light));
