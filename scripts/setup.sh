@@ -11,10 +11,10 @@ packages=(
   build-essential cmake pkg-config clang-format ccache
   libsdl2-dev libgl-dev libgl1-mesa-dri
   libopenal-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-comfortaa
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 time procps apitrace
-  libpng-dev desktop-file-utils appstream dpkg-dev man-db
+  libpng-dev desktop-file-utils appstream dpkg-dev man-db imagemagick
 )
 
 missing=()

@@ -200,7 +200,8 @@ Image TextPicture(const std::string& fontFolder, const std::string& utf8, uint32
     std::sort(unique.begin(), unique.end());
     unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
     FontStyle style;
-    style.faceFile = fontFolder + "/DejaVuSerif-Bold.ttf";
+    style.faceFile = fontFolder + "/comfortaa/Comfortaa-Bold.ttf";
+    style.fallbackFile = fontFolder + "/dejavu/DejaVuSans-Bold.ttf";
     style.cellHeight = height;
     style.pad = 2;
     style.fill = fill;
@@ -299,8 +300,8 @@ Image GameIcon(uint32_t size) {
         Colour c = Palette::NightTeal.Lerp(Palette::Moss, v);
         c = c.Lerp(Palette::Bark, Painter::Fill(std::abs(d + 0.03f) - 0.03f, soft));
         // A round bottom under a point: the cone meets the circle at its widest row.
-        const float cone = std::max({std::abs(u - 0.5f) * (0.35f / 0.17f) - (0.75f - v),
-                                     v - 0.75f, 0.4f - v});
+        const float cone =
+            std::max({std::abs(u - 0.5f) * (0.35f / 0.17f) - (0.75f - v), v - 0.75f, 0.4f - v});
         const float drop = std::min(Painter::Circle(u, v, 0.5f, 0.4f, 0.17f), cone);
         c = c.Lerp(Palette::DewBlue, Painter::Fill(drop, soft));
         c = c.Lerp(Palette::Cream,

@@ -61,7 +61,7 @@ Image PillSheet(uint32_t cellW, uint32_t cellH);  // 2 x 2: normal, hover, pushe
 // The game's emblem, a dew drop on a hexagonal cell, on a transparent square: the window
 // icon and the desktop's icons at every size.
 Image GameIcon(uint32_t size);
-// Text drawn with a DejaVu face into a picture that fits it (height in texels).
+// Text drawn with the display face into a picture that fits it (height in texels).
 Image TextPicture(const std::string& fontFolder, const std::string& utf8, uint32_t height,
                   const Colour& fill, const Colour& outline);
 

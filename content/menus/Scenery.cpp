@@ -36,6 +36,14 @@ const std::vector<Piece> pieces = {
     {"bridge", 0, 4, {250, 40, 560, 150}}, {"dew_tree", 0, 5, {20, 150, 260, 470}},
 };
 
+// How far the top of a plant sways to each side, in GUI units; 0 stands still.
+float SwayOf(const std::string& name) {
+    return name == "ferns" ? 5.0f : name == "dew_tree" ? 4.0f : name == "lanterns" ? 2.0f : 0.0f;
+}
+constexpr uint32_t kSwayFrames = 101;  // four seconds at 25 frames per second
+// Butterflies over the menus; the background window moves them (kept in step with it).
+constexpr int kMenuButterflies = 3;
+
 Colour PiecePaint(const std::string& name, float u, float v) {
     Colour c{0, 0, 0, 0};
     if (name == "sky") {
@@ -569,10 +577,60 @@ CONTENT_GENERATOR(menus_background) {
         Painter::PaintSmooth(
             img, [&](float u, float v) { return PiecePaint(p.name, u, v); }, 2);
         tree.Add(T + "bg_" + p.name + ".tga", ImageWriter::Tga(img));
-        tree.AddModel(BG + p.name + ".mlf", QuadOf(p.rect).ToStatic(),
-                      ShaderData::Texture(T + "bg_" + p.name + ".tga", "", true));
+        const auto shader = ShaderData::Texture(T + "bg_" + p.name + ".tga", "", true);
+        const float sway = SwayOf(p.name);
+        if (sway == 0) {
+            tree.AddModel(BG + p.name + ".mlf", QuadOf(p.rect).ToStatic(), shader);
+            continue;
+        }
+        // Plants sway in a slow loop: the quad's top edge leans to and fro while its foot
+        // stays put. Looping is the background window's choice, the first and last poses
+        // are equal.
+        tree.AddModel(BG + p.name + ".mlf",
+                      Mesh::Animate(kSwayFrames, 25, ModelFlags::GuiAnimated,
+                                    [&](float t) {
+                                        Mesh m = QuadOf(p.rect);
+                                        const float dx = sway * std::sin(6.2831853f * t);
+                                        for (auto& v : m.vertices) {
+                                            if (v.position.y > p.rect.y0) {
+                                                v.position.x += dx;
+                                            }
+                                        }
+                                        return m;
+                                    }),
+                      shader);
     }
     tree.Add("ui\\menus\\background\\background.ini", list.Bytes());
+
+    // The hollow's life while the menus show: butterflies of the board's colours crossing
+    // and a soft light drifting over the glade. Small quads moved by the background window.
+    for (int k = 0; k < kMenuButterflies; ++k) {
+        const std::string wings =
+            "game_objects\\butterfly\\textures\\butterfly_" + std::to_string(k * 2);
+        tree.AddModel(
+            FIXED + "butterfly_" + std::to_string(k) + ".mlf",
+            Mesh::Animate(
+                10, 25, ModelFlags::GuiAnimated,
+                [](float t) {
+                    // Wings beat by narrowing the span; the head
+                    // (the picture's top) points right, the way it flies.
+                    const float span = 0.3f + 0.7f * std::abs(std::cos(3.1415927f * t));
+                    return Mesh::Quad(-21, -21, 21, 21).Scaled({span, 1, 1}).RotatedZ(-1.45f);
+                }),
+            ShaderData::Texture(wings + ".jpg", wings + "_alpha.jpg"));
+    }
+    {
+        Image light(64, 64, 4);
+        Painter::PaintSmooth(light, [](float u, float v) {
+            const float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
+            Colour c = Palette::PaleGold.Lerp(Palette::Cream, 0.5f);
+            c.a = 0.25f * std::pow(std::max(0.0f, 1 - d), 2.0f);
+            return c;
+        });
+        tree.Add(T + "bg_light.tga", ImageWriter::Tga(light));
+        tree.AddModel(FIXED + "light.mlf", Mesh::Quad(-110, -110, 110, 110).ToStatic(),
+                      ShaderData::Additive(T + "bg_light.tga"));
+    }
 
     // Fixed models, animated at 25 frames per second, resting on their last frame.
     const Rect frame{0, 0, 800, 600};

@@ -1,6 +1,7 @@
 #include "game/screens/GUIBackgroundWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/files/FileManager.h"
 #include "engine/files/FileTextual.h"
@@ -105,6 +106,7 @@ GUIBackgroundWindow::GUIBackgroundWindow(const std::string& language,
         files->Exists("data\\ui\\menus\\textures\\publisher_logo_small_alpha.jpg")) {
         publisherLogo = ModelWindow("logo_additional.mlf", 3, layer);
     }
+    MakeLife();
     menuRoot = guiManager->CreateWindow(WINDOW_VISIBLE, {0, 0}, {800, 600}, layer);
     menuRoot->SetOrder(4);
     mountText = ModelWindow("mount_text.mlf", 15, layer);
@@ -174,6 +176,54 @@ GUIWindow* GUIBackgroundWindow::ModelWindow(const std::string& name, int order, 
         a->playing = false;
     }
     return w;
+}
+
+// Under the menu windows and over the scenery; hidden until the menus show.
+void GUIBackgroundWindow::MakeLife() {
+    light = guiManager->CreateWindow(WINDOW_COLOURED, {0, 0}, {1, 1}, kModels + "light.mlf", layer);
+    light->SetOrder(3);
+    for (int i = 0; i < kButterflies; ++i) {
+        GUIWindow* w =
+            guiManager->CreateWindow(WINDOW_COLOURED, {0, 0}, {1, 1},
+                                     kModels + "butterfly_" + std::to_string(i) + ".mlf", layer);
+        w->SetOrder(3);
+        if (AnimationControl* a = Animation(w)) {
+            a->speed = kAnimationSpeed;
+            a->looping = true;
+            a->playing = true;
+        }
+        butterflies.push_back(w);
+    }
+}
+
+void GUIBackgroundWindow::UpdateLife(float dt) {
+    lifeTime += dt;
+    const float scenery = SceneryAlpha();
+    const bool menus = state >= 5 && scenery > 0.0001f;
+    // Each butterfly crosses from left to right on its own period, bobbing as it goes; the
+    // periods differ so the crossings seldom meet.
+    for (std::size_t i = 0; i < butterflies.size(); ++i) {
+        const float fi = float(i);
+        const float period = kCrossingTime + 6 + 5 * fi;
+        const float t = std::fmod(lifeTime + 4.5f * fi, period);
+        GUIWindow* w = butterflies[i];
+        const bool flying = menus && t < kCrossingTime;
+        Show(w, flying);
+        if (!flying) {
+            continue;
+        }
+        const float along = t / kCrossingTime;
+        w->position = {-40 + 880 * along,
+                       180 + 90 * fi + 30 * std::sin(1.3f * t + fi) + 8 * std::sin(5.1f * t)};
+        SetAlpha(w, scenery);
+    }
+    // A soft light wanders slowly over the glade.
+    Show(light, menus);
+    if (light && menus) {
+        light->position = {400 + 280 * std::sin(0.07f * lifeTime),
+                           330 + 90 * std::sin(0.11f * lifeTime + 1)};
+        SetAlpha(light, scenery);
+    }
 }
 
 void GUIBackgroundWindow::ReadDecorations() {
@@ -267,6 +317,11 @@ void GUIBackgroundWindow::MakeStagePieces() {
                                                 *model, baseRoot);
         w->SetOrder(gameData->backgroundEntries[i] + 1);
         StartAnimation(w);
+        // Plants sway for as long as they are there.
+        if (AnimationControl* a = Animation(w)) {
+            a->speed = kAnimationSpeed;
+            a->looping = true;
+        }
         const int fromStage = gameData->backgroundFromStage[i];
         if (fromStage <= 0) {
             decorations.push_back(w);
@@ -408,6 +463,7 @@ void GUIBackgroundWindow::Update() {
     UpdateTitleModels();
     UpdatePieces(dt);
     UpdateReveal(dt);
+    UpdateLife(dt);
 
     const float scenery = SceneryAlpha();
     for (GUIWindow* w : decorations) {

@@ -45,6 +45,9 @@ public:
     static constexpr float kPrinterSpeed = 28;
     static constexpr int kUpgradeSound = 3;
     static constexpr float kRevealArea = 160000;
+    // The hollow's life over the scenery while the menus show (models butterfly_<i>.mlf).
+    static constexpr int kButterflies = 3;
+    static constexpr float kCrossingTime = 11;  // seconds for a butterfly to cross
 
     // levels decides whether the current position is the last level of the game.
     GUIBackgroundWindow(const std::string& language, GameFramework::SoundBank* soundBank,
@@ -86,6 +89,8 @@ public:
     const std::vector<VarnelEngine::GUIWindow*>& GetDecorations() const { return decorations; }
     const std::vector<StagePiece>& GetStagePieces() const { return stagePieces; }
     const std::vector<VarnelEngine::GUIWindow*>& GetTitleModels() const { return titleModels; }
+    const std::vector<VarnelEngine::GUIWindow*>& GetButterflies() const { return butterflies; }
+    VarnelEngine::GUIWindow* GetLight() const { return light; }
     // The game's title in another language.
     void SetLanguage(const std::string& language);
     int GetState() const { return state; }
@@ -117,6 +122,8 @@ private:
     void UpdateTitleModels();
     void UpdatePieces(float dt);
     void UpdateReveal(float dt);
+    void MakeLife();
+    void UpdateLife(float dt);
     void FireRevealEffect(const VarnelEngine::GUIRect& area);
     void SetAlpha(VarnelEngine::GUIWindow* window, float alpha) const;
 
@@ -143,6 +150,9 @@ private:
     VarnelEngine::GUIWindow* titlePanel = nullptr;
     std::vector<VarnelEngine::GUIWindow*> titleModels;
     VarnelEngine::GUIWindow* textArea = nullptr;
+    std::vector<VarnelEngine::GUIWindow*> butterflies;
+    VarnelEngine::GUIWindow* light = nullptr;
+    float lifeTime = 0;
     std::unique_ptr<GameTools::GUITextPrinter> titlePrinter;
     std::unique_ptr<VarnelEngine::ParticleSystem> revealTemplate;
     VarnelEngine::ParticleSystem* revealEffect = nullptr;

@@ -42,7 +42,7 @@ float InkInRows(const RasterFont& f, const Glyph& g, uint32_t from, uint32_t to)
 
 TEST(FontRasteriser, CellsSpanTheLineAndMatchTheirAdvance) {
     FontStyle style;
-    style.faceFile = FontRasteriser::DefaultFontFolder() + "/DejaVuSans.ttf";
+    style.faceFile = FontRasteriser::DefaultFontFolder() + "/dejavu/DejaVuSans.ttf";
     style.cellHeight = 24;
     style.pad = 2;
     const auto codes = CharacterSets::All();
@@ -82,17 +82,27 @@ TEST(FontRasteriser, CellsSpanTheLineAndMatchTheirAdvance) {
 
 TEST(FontRasteriser, ReportsMissingCharactersAndBadFaces) {
     FontStyle style;
-    style.faceFile = FontRasteriser::DefaultFontFolder() + "/DejaVuSans.ttf";
+    style.faceFile = FontRasteriser::DefaultFontFolder() + "/dejavu/DejaVuSans.ttf";
     const RasterFont font = FontRasteriser::Rasterise(style, {'A', 0xE000});
     EXPECT_EQ(font.glyphs.size(), 1u);
     EXPECT_EQ(font.missing, std::vector<uint32_t>{0xE000});
     style.faceFile = "/nonexistent.ttf";
     EXPECT_THROW(FontRasteriser::Rasterise(style, {'A'}), std::runtime_error);
+
+    // The display face lacks U+0149; its fallback draws it, and nothing else.
+    style.faceFile = FontRasteriser::DefaultFontFolder() + "/comfortaa/Comfortaa-Bold.ttf";
+    EXPECT_EQ(FontRasteriser::Rasterise(style, {'A', 0x149}).missing, std::vector<uint32_t>{0x149});
+    style.fallbackFile = FontRasteriser::DefaultFontFolder() + "/dejavu/DejaVuSans-Bold.ttf";
+    const RasterFont paired = FontRasteriser::Rasterise(style, {'A', 0x149, 0xE000});
+    EXPECT_EQ(paired.glyphs.size(), 2u);
+    EXPECT_EQ(paired.missing, std::vector<uint32_t>{0xE000});
+    style.fallbackFile = "/nonexistent.ttf";
+    EXPECT_THROW(FontRasteriser::Rasterise(style, {'A'}), std::runtime_error);
 }
 
 TEST(FontRasteriser, OutlineAndGlowSurroundTheInkAndFringesKeepTheirColour) {
     FontStyle style;
-    style.faceFile = FontRasteriser::DefaultFontFolder() + "/DejaVuSans-Bold.ttf";
+    style.faceFile = FontRasteriser::DefaultFontFolder() + "/dejavu/DejaVuSans-Bold.ttf";
     style.cellHeight = 40;
     style.pad = 4;
     style.fill = Colour::Hex(0xFFFFFF);
@@ -121,7 +131,8 @@ TEST(FontRasteriser, OutlineAndGlowSurroundTheInkAndFringesKeepTheirColour) {
 TEST(FontDescription, ReadsSetsAndFontsAndRefusesMistakes) {
     const std::string text =
         "# fonts\n[glyphs digits]\nranges = 0030-0039\n\n[glyphs more]\ninclude = digits\n"
-        "ranges = 0041 0042-0043\n[font score]\nface = DejaVuSans.ttf\ncell = 48\npad = 4\n"
+        "ranges = 0041 0042-0043\n[font score]\nface = DejaVuSans.ttf\nfallback = b/B.ttf\n"
+        "cell = 48\npad = 4\n"
         "glyphs = more\nfill = FFF4C2\nfill_bottom = F2A531\noutline = 5A3E2B\n"
         "outline_width = 2.5\nglow = F2D27A70\nglow_radius = 3\n";
     const auto fonts = FontDescription::Parse(text, "/f");
@@ -129,6 +140,7 @@ TEST(FontDescription, ReadsSetsAndFontsAndRefusesMistakes) {
     const auto& f = fonts[0];
     EXPECT_EQ(f.name, "score");
     EXPECT_EQ(f.style.faceFile, "/f/DejaVuSans.ttf");
+    EXPECT_EQ(f.style.fallbackFile, "/f/b/B.ttf");
     EXPECT_EQ(f.style.cellHeight, 48u);
     EXPECT_EQ(f.style.pad, 4u);
     EXPECT_EQ(f.codes.size(), 13u);

@@ -99,7 +99,7 @@ protected:
         using namespace ContentTools;
         ContentTree tree;
         FontStyle style;
-        style.faceFile = FontRasteriser::DefaultFontFolder() + "/DejaVuSans.ttf";
+        style.faceFile = FontRasteriser::DefaultFontFolder() + "/dejavu/DejaVuSans.ttf";
         style.cellHeight = 32;
         std::vector<uint32_t> ascii;
         for (uint32_t c = 0x21; c < 0x7F; ++c) {

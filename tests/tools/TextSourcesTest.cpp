@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "game/GameContentLists.h"
+#include "tools/contentlib/FontDescription.h"
+#include "tools/contentlib/FontRasteriser.h"
 
 namespace {
 
@@ -484,9 +486,9 @@ FontSources LoadFontDescription() {
         src.problems.push_back("fonts.txt missing");
         return src;
     }
-    const std::set<std::string> fontKeys = {"face", "cell",        "pad",     "glyphs",
-                                            "fill", "fill_bottom", "outline", "outline_width",
-                                            "glow", "glow_radius"};
+    const std::set<std::string> fontKeys = {"face",          "fallback", "cell",        "pad",
+                                            "glyphs",        "fill",     "fill_bottom", "outline",
+                                            "outline_width", "glow",     "glow_radius"};
     std::string kind, name;
     int lineNo = 0;
     for (std::string raw; std::getline(in, raw);) {
@@ -570,8 +572,12 @@ FontSources LoadFontDescription() {
             if (!v.count(required))
                 problem(std::string("no ") + required);
         }
-        if (v.count("face") && !std::regex_match(v["face"], std::regex("DejaVu[A-Za-z-]*\\.ttf"))) {
-            problem("face is not a DejaVu file: " + v["face"]);
+        // Faces come from the font packages the setup script installs.
+        const std::regex packaged(
+            "dejavu/DejaVu[A-Za-z-]*\\.ttf|comfortaa/Comfortaa-[A-Za-z]*\\.ttf");
+        for (const char* face : {"face", "fallback"}) {
+            if (v.count(face) && !std::regex_match(v[face], packaged))
+                problem(std::string(face) + " is not from an installed font package: " + v[face]);
         }
         if (v.count("cell") && (!IsNumber(v["cell"], true) || std::stoi(v["cell"]) < 8)) {
             problem("bad cell " + v["cell"]);
@@ -726,6 +732,37 @@ TEST_P(TextSources, EveryCharacterHasAGlyph) {
         const bool menuCaption = key.rfind("MAIN_MENU_", 0) == 0 && key != "MAIN_MENU_WELCOME";
         check(key, entry.text,
               menuCaption ? std::vector<size_t>{7, 8, 9} : std::vector<size_t>{1, 2, 3, 4, 5});
+    }
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+}
+
+// The faces themselves, not only the glyph sets: the display face and its fallback hold
+// every character that the title, caption and menu fonts draw from the texts.
+TEST_P(TextSources, TitleFacesHoldEveryCharacterOfTheTexts) {
+    std::vector<std::string> problems;
+    const auto names = ReadFontTable(GetParam(), problems);
+    ASSERT_EQ(names.size(), 11u) << Join(problems);
+    std::set<uint32_t> used;
+    for (const auto& [key, entry] : Get(GetParam()).texts) {
+        std::u32string chars;
+        if (DecodeUtf8(entry.text, chars))
+            used.insert(chars.begin(), chars.end());
+    }
+    used.erase(U' ');
+    const auto defs =
+        ContentTools::FontDescription::Parse(ReadBytes(ContentRoot() / "fonts" / "fonts.txt"),
+                                             ContentTools::FontRasteriser::DefaultFontFolder());
+    for (const size_t id : {1u, 6u, 7u, 8u, 9u}) {
+        const auto def = std::find_if(defs.begin(), defs.end(),
+                                      [&](const auto& d) { return d.name == names[id]; });
+        ASSERT_NE(def, defs.end()) << names[id];
+        ContentTools::FontStyle face = def->style;
+        face.outline.reset();
+        face.glow.reset();
+        const auto font = ContentTools::FontRasteriser::Rasterise(
+            face, std::vector<uint32_t>(used.begin(), used.end()));
+        for (const uint32_t c : font.missing)
+            problems.push_back(names[id] + " lacks U+" + std::to_string(c));
     }
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }

@@ -13,7 +13,7 @@ namespace ContentTools {
 struct ContentContext {
     ContentTree& tree;
     std::filesystem::path sourceFolder;  // the repository's content/ folder
-    std::string fontFolder;              // the DejaVu fonts
+    std::string fontFolder;              // Debian's TrueType folder, one folder per family
 };
 
 // Generators register themselves by name (CONTENT_GENERATOR below) and run in name

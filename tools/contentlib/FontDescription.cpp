@@ -115,8 +115,8 @@ std::vector<FontDefinition> FontDescription::Parse(const std::string& text,
         auto& s = sections.back();
         static const std::set<std::string> glyphKeys = {"include", "ranges"};
         static const std::set<std::string> fontKeys = {
-            "face",        "cell",    "pad",           "glyphs", "fill",
-            "fill_bottom", "outline", "outline_width", "glow",   "glow_radius"};
+            "face",    "cell",          "pad",  "glyphs",      "fill",    "fill_bottom",
+            "outline", "outline_width", "glow", "glow_radius", "fallback"};
         if (!(s.font ? fontKeys : glyphKeys).count(key) || value.empty()) {
             fail("unknown key or empty value: " + key);
         }
@@ -186,6 +186,9 @@ std::vector<FontDefinition> FontDescription::Parse(const std::string& text,
         f.name = s.name;
         try {
             f.style.faceFile = fontFolder + "/" + s.keys.at("face");
+            if (s.keys.count("fallback")) {
+                f.style.fallbackFile = fontFolder + "/" + s.keys.at("fallback");
+            }
             f.style.cellHeight = uint32_t(ParseNumber(s.keys.at("cell"), true));
             if (s.keys.count("pad")) {
                 f.style.pad = uint32_t(ParseNumber(s.keys.at("pad"), true));

@@ -16,7 +16,7 @@ struct FontDefinition {
 
 // Reads the font description of the content sources: "[glyphs <set>]" sections with
 // "include" and "ranges" (hexadecimal code units, single or "a-b"), "[font <name>]"
-// sections with face, cell, pad, glyphs, fill, fill_bottom, outline, outline_width, glow,
+// sections with face, fallback, cell, pad, glyphs, fill, fill_bottom, outline, outline_width, glow,
 // glow_radius; "key = value" lines, "#" comment lines. Throws std::invalid_argument with
 // the line number on anything it does not understand.
 class FontDescription {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -59,7 +60,8 @@ public:
         }
         if (FT_New_Face(lib, file.c_str(), 0, &face)) {
             FT_Done_FreeType(lib);
-            throw std::runtime_error("font: cannot open " + file);
+            throw std::runtime_error("font: cannot open " + file +
+                                     " (its Debian font package is missing: run scripts/setup.sh)");
         }
     }
     ~Face() {
@@ -177,7 +179,7 @@ bool Pack(std::vector<Cell>& cells, uint32_t W, uint32_t H, uint32_t cellHeight)
 }  // namespace
 
 std::string FontRasteriser::DefaultFontFolder() {
-    return "/usr/share/fonts/truetype/dejavu";
+    return "/usr/share/fonts/truetype";
 }
 
 RasterFont FontRasteriser::Rasterise(const FontStyle& style, const std::vector<uint32_t>& codes) {
@@ -193,6 +195,22 @@ RasterFont FontRasteriser::Rasterise(const FontStyle& style, const std::vector<u
     const float scale = ppem / float(face->units_per_EM);
     const int baseline = int(std::lround(float(style.pad) - float(face->descender) * scale));
     const float ascentRow = float(baseline) + float(face->ascender) * scale;
+    // The fallback spans the same line, so its letters stand on the same baseline at a
+    // matching height.
+    std::optional<Face> fallback;
+    if (!style.fallbackFile.empty()) {
+        fallback.emplace(style.fallbackFile);
+        const float units = float((*fallback)->ascender - (*fallback)->descender);
+        const float em = float(H - 2 * style.pad) * float((*fallback)->units_per_EM) / units;
+        FT_Set_Char_Size(fallback->Get(), 0, FT_F26Dot6(std::lround(em * 64)), 72, 72);
+    }
+    auto load = [](const Face& f, uint32_t code) -> FT_GlyphSlot {
+        const FT_UInt index = FT_Get_Char_Index(f.Get(), code);
+        if (index == 0 || FT_Load_Glyph(f.Get(), index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING)) {
+            return nullptr;
+        }
+        return f->glyph;
+    };
 
     RasterFont result;
     std::set<uint32_t> ordered(codes.begin(), codes.end());
@@ -202,12 +220,14 @@ RasterFont FontRasteriser::Rasterise(const FontStyle& style, const std::vector<u
             result.missing.push_back(code);
             continue;
         }
-        const FT_UInt index = FT_Get_Char_Index(face.Get(), code);
-        if (index == 0 || FT_Load_Glyph(face.Get(), index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING)) {
+        FT_GlyphSlot g = load(face, code);
+        if (!g && fallback) {
+            g = load(*fallback, code);
+        }
+        if (!g) {
             result.missing.push_back(code);
             continue;
         }
-        const FT_GlyphSlot g = face->glyph;
         Cell cell;
         cell.code = code;
         cell.advance = float(g->linearHoriAdvance) / 65536.0f;

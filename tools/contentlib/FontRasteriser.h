@@ -19,7 +19,8 @@ std::vector<uint32_t> All();             // the three together
 }  // namespace CharacterSets
 
 struct FontStyle {
-    std::string faceFile;      // a TrueType file, e.g. .../DejaVuSans-Bold.ttf
+    std::string faceFile;      // a TrueType file, e.g. .../dejavu/DejaVuSans-Bold.ttf
+    std::string fallbackFile;  // optional: draws the characters faceFile lacks
     uint32_t cellHeight = 32;  // texels of every cell
     uint32_t pad = 0;          // texels kept free above the ascender and below the descender
     Colour fill = Colour::Hex(0xFFFFFF);
@@ -39,14 +40,15 @@ struct FontStyle {
 struct RasterFont {
     Image atlas;
     std::vector<Glyph> glyphs;
-    std::vector<uint32_t> missing;  // requested characters the face does not have
+    std::vector<uint32_t> missing;  // requested characters neither face has
 };
 
 class FontRasteriser {
 public:
-    // The folder of the DejaVu fonts (fonts-dejavu-core).
+    // Where Debian's font packages put their TrueType files, one folder per family
+    // (dejavu/ from fonts-dejavu-core, comfortaa/ from fonts-comfortaa).
     static std::string DefaultFontFolder();
-    // Throws std::runtime_error when the face cannot be opened.
+    // Throws std::runtime_error when a face cannot be opened.
     static RasterFont Rasterise(const FontStyle& style, const std::vector<uint32_t>& codes);
 };
 

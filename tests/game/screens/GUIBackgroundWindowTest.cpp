@@ -191,6 +191,54 @@ TEST_F(GUIBackgroundWindowTest, LessProgressFadesTheHigherPiecesOut) {
     EXPECT_EQ(ShownStages(), (std::vector<int>{1}));
 }
 
+// Butterflies cross now and then and a light wanders while the menus show; over the level
+// they are gone.
+TEST_F(GUIBackgroundWindowTest, ButterfliesAndLightLiveOnlyWhileTheMenusShow) {
+    Build();
+    const auto& flies = background->GetButterflies();
+    ASSERT_EQ(flies.size(), size_t(GUIBackgroundWindow::kButterflies));
+    ASSERT_NE(background->GetLight(), nullptr);
+    auto anyShown = [&] {
+        bool shown = background->GetLight()->IsEffectivelyVisible();
+        for (auto* w : flies) {
+            shown |= w->IsEffectivelyVisible();
+        }
+        return shown;
+    };
+    background->active = true;
+    Update();
+    EXPECT_FALSE(anyShown()) << "life before the menus";
+    RunToIdle();
+    std::vector<int> seenFlying(flies.size()), seenResting(flies.size());
+    std::vector<float> lastX(flies.size(), -1000);
+    for (int frame = 0; frame < 3000; ++frame) {  // a minute
+        Update();
+        EXPECT_TRUE(background->GetLight()->IsEffectivelyVisible());
+        for (size_t i = 0; i < flies.size(); ++i) {
+            if (!flies[i]->IsEffectivelyVisible()) {
+                ++seenResting[i];
+                lastX[i] = -1000;
+                continue;
+            }
+            ++seenFlying[i];
+            // Left to right across the screen, inside it up and down.
+            EXPECT_GT(flies[i]->position.x, lastX[i]);
+            EXPECT_GT(flies[i]->position.y, 60);
+            EXPECT_LT(flies[i]->position.y, 480);
+            lastX[i] = flies[i]->position.x;
+        }
+    }
+    for (size_t i = 0; i < flies.size(); ++i) {
+        EXPECT_GT(seenFlying[i], 500) << i;
+        EXPECT_GT(seenResting[i], 200) << i;
+    }
+    background->HideBackground();
+    for (int i = 0; i < 30; ++i) {
+        Update();
+    }
+    EXPECT_FALSE(anyShown()) << "life over the level";
+}
+
 TEST_F(GUIBackgroundWindowTest, TitlePanelGoesUpOnRequestAndDownWhenReleased) {
     Build();
     RunToIdle();
