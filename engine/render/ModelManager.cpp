@@ -1,5 +1,6 @@
 #include "engine/render/ModelManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/files/FileManager.h"
@@ -329,6 +330,34 @@ void ModelManager::SortForDrawing(std::vector<Model*>& list) {
     }
 }
 
+void ModelManager::OpaqueFrontToBack(std::vector<Model*>& list) {
+    auto depthTested = [](const Model* m) { return (m->flags & kDepthTest) != 0; };
+    auto frontToBack = [](const Model* m) {
+        return !(m->flags & (kNoDepthWrite | kFarFirst)) && m->shaderUser &&
+               !(m->shaderUser->flags & 1) && !m->secondShaderUser;
+    };
+    auto run = list.begin();
+    while (run != list.end()) {
+        run = std::find_if(run, list.end(), depthTested);
+        auto end = std::find_if_not(run, list.end(), depthTested);
+        auto rest = std::stable_partition(run, end, frontToBack);
+        // The far side of the bounding sphere where the model is drawn, also for models
+        // that keep no view depth (the environment's large ground).
+        auto farSide = [](const Model* m) {
+            if (!m->camera) {
+                return m->viewDepth + m->box.radius;
+            }
+            BoundingBox drawn = m->box;
+            drawn.transform = m->GetDrawWorld();
+            drawn.Update(true);
+            return (m->camera->position - drawn.center).Dot(m->camera->back) + drawn.radius;
+        };
+        std::stable_sort(run, rest,
+                         [&](const Model* a, const Model* b) { return farSide(a) < farSide(b); });
+        run = end;
+    }
+}
+
 void ModelManager::Render() {
     statistics = Statistics();
     RenderSystem* rs = services.renderSystem;
@@ -348,6 +377,7 @@ void ModelManager::Render() {
         }
     });
     SortForDrawing(drawList);
+    OpaqueFrontToBack(drawList);
     rs->BeginScene();
     for (Model* model : drawList) {
         model->Draw();

@@ -12,6 +12,7 @@ namespace VarnelEngine {
 
 class Camera;
 class Config;
+class FrameStatistics;
 class Image;
 class IndexBuffer;
 class Light;
@@ -77,6 +78,11 @@ public:
 
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // Counting for benchmarks: every render system of the process adds its frames to this
+    // one (nullptr, the default, counts nothing). Not owned.
+    static void SetFrameStatistics(FrameStatistics* statistics) { frameStatistics = statistics; }
+    static FrameStatistics* GetFrameStatistics() { return frameStatistics; }
 
     virtual void Refresh();
     virtual void BeginScene() {}
@@ -222,6 +228,8 @@ protected:
     virtual void DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuffer& vertices,
                                 unsigned firstVertex, unsigned vertexCount,
                                 unsigned indexCount) = 0;
+
+    static inline FrameStatistics* frameStatistics = nullptr;
 
     MessageManager* log;
     Config* config;

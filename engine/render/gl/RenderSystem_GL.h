@@ -117,8 +117,13 @@ private:
     void ApplyLight(unsigned index);
     void LoadModelView();
     void ApplyMaterial();
+    void ApplyAlphaTest();
     void ApplyVsync();
     void ReportErrors(const char* operation);
+    // Fragment counting for the frame statistics, from the frame's first scene to its copy
+    // to the window.
+    void BeginCounting();
+    void EndCounting();
 
     SDL_GLContext context = nullptr;
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
@@ -138,6 +143,9 @@ private:
     std::vector<std::uint8_t> colorScratch;
     std::set<unsigned> refusedLights;
     TextureResolver textureResolver;
+    unsigned sampleQuery = 0;
+    bool counting = false;
+    bool alphaTestOn = false;
 };
 
 }  // namespace VarnelEngine
