@@ -358,6 +358,38 @@ void ModelManager::OpaqueFrontToBack(std::vector<Model*>& list) {
     }
 }
 
+void ModelManager::DrawLayers(std::size_t first) {
+    RenderSystem* rs = services.renderSystem;
+    const std::size_t end = drawList.size();
+    // Later layers nearer; 2^-16 apart stays distinct in a 16-bit depth buffer and, for a
+    // few hundred layers, nearer than any depth the scene before them leaves.
+    auto depthOf = [end](std::size_t i) {
+        return std::min(0.25f, static_cast<float>(end - i) / 65536.0f);
+    };
+    auto blended = [](const Model* m) { return (m->shaderUser->flags & 1) != 0; };
+    // Only blending by source alpha can be split into opaque texels and the rest.
+    auto covers = [&](const Model* m) {
+        return m->shaderUser && !m->overlapsItself &&
+               (!blended(m) || (m->shaderUser->srcBlend == kBlendSrcAlpha &&
+                                m->shaderUser->dstBlend == kBlendInvSrcAlpha));
+    };
+    for (std::size_t i = end; i-- > first;) {
+        if (covers(drawList[i])) {
+            rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
+            drawList[i]->Draw();
+        }
+    }
+    for (std::size_t i = first; i < end; ++i) {
+        Model* m = drawList[i];
+        if (m->shaderUser && !blended(m)) {
+            continue;  // drawn whole by the cover pass
+        }
+        rs->SetLayer(RenderSystem::kLayerBlend, depthOf(i));
+        m->Draw();
+    }
+    rs->SetLayer(RenderSystem::kLayerOff, 0);
+}
+
 void ModelManager::Render() {
     statistics = Statistics();
     RenderSystem* rs = services.renderSystem;
@@ -379,8 +411,24 @@ void ModelManager::Render() {
     SortForDrawing(drawList);
     OpaqueFrontToBack(drawList);
     rs->BeginScene();
+    // The flat layers drawn last (the GUI) go in two passes where the backend can; see
+    // RenderSystem::SetLayer.
+    std::size_t layers = drawList.size();
+    if (rs->SupportsLayers()) {
+        while (layers > 0 && !(drawList[layers - 1]->flags & kDepthTest)) {
+            --layers;
+        }
+        if (drawList.size() - layers < 2) {
+            layers = drawList.size();
+        }
+    }
+    for (std::size_t i = 0; i < layers; ++i) {
+        drawList[i]->Draw();
+    }
+    if (layers < drawList.size()) {
+        DrawLayers(layers);
+    }
     for (Model* model : drawList) {
-        model->Draw();
         statistics.drawnPrimitives += model->drawCount;
         ++statistics.drawnModels;
     }

@@ -526,7 +526,8 @@ void RenderSystem_GL::SetDefaultStates() {
     glDisable(GL_COLOR_MATERIAL);
     colorMaterialOn = false;
     glDisable(GL_ALPHA_TEST);
-    alphaTestOn = false;
+    alphaTest = kAlphaTestOff;
+    layer = kLayerOff;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     for (unsigned stage = 0; stage < stageCount; ++stage) {
@@ -655,7 +656,8 @@ void RenderSystem_GL::UpdateAmbientColor() {
 }
 
 void RenderSystem_GL::UpdateAlphaBlend() {
-    if (alphaBlend) {
+    // Covering layers are drawn unblended: only their opaque texels pass.
+    if (alphaBlend && layer != kLayerCover) {
         glEnable(GL_BLEND);
     } else {
         glDisable(GL_BLEND);
@@ -666,18 +668,48 @@ void RenderSystem_GL::UpdateAlphaBlend() {
 void RenderSystem_GL::ApplyAlphaTest() {
     // Blending by source alpha adds nothing where alpha is 0: such fragments are dropped
     // before blending instead of being read, blended and written back unchanged.
-    const bool wanted = alphaBlend && srcBlend == kBlendSrcAlpha &&
-                        (dstBlend == kBlendInvSrcAlpha || dstBlend == kBlendOne);
-    if (wanted == alphaTestOn) {
+    AlphaTest wanted = kAlphaTestOff;
+    if (alphaBlend && layer == kLayerCover) {
+        wanted = kAlphaTestOpaque;
+    } else if (alphaBlend && srcBlend == kBlendSrcAlpha &&
+               (dstBlend == kBlendInvSrcAlpha || dstBlend == kBlendOne)) {
+        wanted = kAlphaTestVisible;
+    }
+    if (wanted == alphaTest) {
         return;
     }
-    if (wanted) {
-        glAlphaFunc(GL_GREATER, 0.0f);
-        glEnable(GL_ALPHA_TEST);
-    } else {
+    if (wanted == kAlphaTestOff) {
         glDisable(GL_ALPHA_TEST);
+    } else {
+        switch (wanted) {
+            case kAlphaTestOpaque:
+                glAlphaFunc(GL_GEQUAL, 1.0f);
+                break;
+            case kAlphaTestTranslucent:
+                glAlphaFunc(GL_LESS, 1.0f);
+                break;
+            default:
+                glAlphaFunc(GL_GREATER, 0.0f);
+                break;
+        }
+        glEnable(GL_ALPHA_TEST);
     }
-    alphaTestOn = wanted;
+    alphaTest = wanted;
+}
+
+void RenderSystem_GL::SetLayer(LayerPass pass, float depth) {
+    layer = pass;
+    if (pass == kLayerOff) {
+        glDepthRange(0.0, 1.0);
+    } else {
+        // Every fragment of the layer at its own depth: nearer layers hide it, and its own
+        // later triangles (a glyph's fill over its outline) still draw over earlier ones.
+        glDepthRange(depth, depth);
+    }
+    glDepthFunc(pass == kLayerBlend ? GL_LESS : GL_LEQUAL);
+    UpdateZ();
+    UpdateZWrite();
+    UpdateAlphaBlend();
 }
 
 unsigned RenderSystem_GL::BlendFactorOf(unsigned code) {
@@ -832,7 +864,7 @@ void RenderSystem_GL::UpdateNormalizeNormals() {
 }
 
 void RenderSystem_GL::UpdateZ() {
-    if (depthTest) {
+    if (depthTest || layer != kLayerOff) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
@@ -840,7 +872,8 @@ void RenderSystem_GL::UpdateZ() {
 }
 
 void RenderSystem_GL::UpdateZWrite() {
-    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    const bool write = layer == kLayerOff ? depthWrite : layer == kLayerCover;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
 void RenderSystem_GL::SetLight(unsigned lightIndex, const Light* light) {

@@ -62,6 +62,8 @@ public:
     void LoadProjection(const Matrix4& deviceProjection) override;
     void SetLight(unsigned lightIndex, const Light* light) override;
     bool ReadScreen(ScreenPixels& out) override;
+    bool SupportsLayers() const override { return true; }
+    void SetLayer(LayerPass pass, float depth) override;
 
     // The texture classes answer with the GL texture object of a texture (building it on the
     // main thread the first time) and whether it has mip-maps; 0 leaves the stage untextured.
@@ -145,7 +147,9 @@ private:
     TextureResolver textureResolver;
     unsigned sampleQuery = 0;
     bool counting = false;
-    bool alphaTestOn = false;
+    enum AlphaTest { kAlphaTestOff, kAlphaTestVisible, kAlphaTestOpaque, kAlphaTestTranslucent };
+    AlphaTest alphaTest = kAlphaTestOff;
+    LayerPass layer = kLayerOff;
 };
 
 }  // namespace VarnelEngine
