@@ -358,11 +358,11 @@ void ModelManager::OpaqueFrontToBack(std::vector<Model*>& list) {
     }
 }
 
-void ModelManager::DrawLayers(std::size_t first) {
+void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
     RenderSystem* rs = services.renderSystem;
     const std::size_t end = drawList.size();
     // Later layers nearer; 2^-16 apart stays distinct in a 16-bit depth buffer and, for a
-    // few hundred layers, nearer than any depth the scene before them leaves.
+    // few hundred layers, nearer than any depth the scene leaves.
     auto depthOf = [end](std::size_t i) {
         return std::min(0.25f, static_cast<float>(end - i) / 65536.0f);
     };
@@ -373,19 +373,22 @@ void ModelManager::DrawLayers(std::size_t first) {
                (!blended(m) || (m->shaderUser->srcBlend == kBlendSrcAlpha &&
                                 m->shaderUser->dstBlend == kBlendInvSrcAlpha));
     };
-    for (std::size_t i = end; i-- > first;) {
-        if (covers(drawList[i])) {
-            rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
-            drawList[i]->Draw();
+    if (pass == RenderSystem::kLayerCover) {
+        for (std::size_t i = end; i-- > first;) {
+            if (covers(drawList[i])) {
+                rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
+                drawList[i]->Draw();
+            }
         }
-    }
-    for (std::size_t i = first; i < end; ++i) {
-        Model* m = drawList[i];
-        if (m->shaderUser && !blended(m)) {
-            continue;  // drawn whole by the cover pass
+    } else {
+        for (std::size_t i = first; i < end; ++i) {
+            Model* m = drawList[i];
+            if (m->shaderUser && !blended(m) && covers(m)) {
+                continue;  // drawn whole by the cover pass
+            }
+            rs->SetLayer(RenderSystem::kLayerBlend, depthOf(i));
+            m->Draw();
         }
-        rs->SetLayer(RenderSystem::kLayerBlend, depthOf(i));
-        m->Draw();
     }
     rs->SetLayer(RenderSystem::kLayerOff, 0);
 }
@@ -422,11 +425,23 @@ void ModelManager::Render() {
             layers = drawList.size();
         }
     }
+    // Layers over a scene that only depth-tested models draw cover it before it is drawn:
+    // the scene then never fills what their opaque texels hide.
+    const bool layered = layers < drawList.size();
+    const bool coverFirst =
+        layered && std::all_of(drawList.begin(), drawList.begin() + layers,
+                               [](const Model* m) { return (m->flags & kDepthTest) != 0; });
+    if (coverFirst) {
+        DrawLayers(layers, RenderSystem::kLayerCover);
+    }
     for (std::size_t i = 0; i < layers; ++i) {
         drawList[i]->Draw();
     }
-    if (layers < drawList.size()) {
-        DrawLayers(layers);
+    if (layered && !coverFirst) {
+        DrawLayers(layers, RenderSystem::kLayerCover);
+    }
+    if (layered) {
+        DrawLayers(layers, RenderSystem::kLayerBlend);
     }
     for (Model* model : drawList) {
         statistics.drawnPrimitives += model->drawCount;

@@ -72,8 +72,8 @@ public:
     static void OpaqueFrontToBack(std::vector<Model*>& list);
 
 private:
-    // Draws drawList from first on as layers, opaque texels first (RenderSystem::SetLayer).
-    void DrawLayers(std::size_t first);
+    // One pass (RenderSystem::LayerPass) of drawList from first on as layers.
+    void DrawLayers(std::size_t first, unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     Model* BuildFromFile(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     ShaderUser* RegisterDefault() const;
