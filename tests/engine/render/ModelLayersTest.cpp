@@ -135,7 +135,7 @@ TEST(ModelLayers, OpaqueTexelsFirstTopmostFirstThenTheRestInOrder) {
     }
 }
 
-TEST(ModelLayers, ASingleLayerOrABackendWithoutLayersDrawsOnce) {
+TEST(ModelLayers, ASingleLayerIsDrawnOnceAsItsStatesSay) {
     LayerWorld w;
     w.Add(0, true, false);
     w.Add(1, false, true);
