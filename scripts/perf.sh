@@ -386,6 +386,20 @@ xvfb_bench bench_model_render "$work/models.csv"
 row "Engine level scene: frames per second" "$(bench_value "$work/models.csv" BM_ModelScene/min_time:3.000 fps)" "bench_model_render: model manager, particles"
 row "Engine level scene: CPU per frame" "$(bench_value "$work/models.csv" BM_ModelScene/min_time:3.000 cpu_ms_per_frame) ms" "main thread"
 
+echo "perf: overdraw" >&2
+# Machine-independent: fragments that pass per frame ÷ window pixels, and draws per frame.
+overdraw="$(cd "$build/bench" && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_overdraw 2>/dev/null || true)"
+for what in overdraw draws triangles; do
+  line="$(grep "^$what " <<<"$overdraw" || true)"
+  if [ -z "$line" ]; then
+    row "Per frame: $what" "n/a" "bench_overdraw did not finish"
+    continue
+  fi
+  read -r _ _ menu _ level1 _ level5 <<<"$line"
+  row "Per frame: $what (menu / level 1-1 / level 5-1)" "$menu / $level1 / $level5" \
+    "bench_overdraw, occlusion queries around whole frames at 1024 x 768"
+done
+
 echo "perf: logic" >&2
 run_bench bench_board "$work/board.csv"
 row "Board resolve with refills" "$(bench_value "$work/board.csv" BM_ResolveWithRefill cpu_time) $(bench_value "$work/board.csv" BM_ResolveWithRefill time_unit)" "bench_board, CPU time of one resolve"

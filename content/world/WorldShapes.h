@@ -40,6 +40,22 @@ inline void PlanarUV(Mesh& m, float halfSize) {
 inline Mesh HexSlab(float r, float z0, float z1) {
     Mesh m = Mesh::Prism(Mesh::Hexagon(r), z0, z1);
     PlanarUV(m, cellRadius);
+    // Highest triangles first: seen from above, the top then hides the sides and the bottom
+    // from the depth test instead of being drawn over them.
+    std::vector<std::array<uint32_t, 3>> triangles;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        triangles.push_back({m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+    }
+    auto height = [&m](const std::array<uint32_t, 3>& t) {
+        return m.vertices[t[0]].position.z + m.vertices[t[1]].position.z +
+               m.vertices[t[2]].position.z;
+    };
+    std::stable_sort(triangles.begin(), triangles.end(),
+                     [&](const auto& a, const auto& b) { return height(a) > height(b); });
+    m.indices.clear();
+    for (const auto& t : triangles) {
+        m.indices.insert(m.indices.end(), t.begin(), t.end());
+    }
     return m;
 }
 

@@ -32,6 +32,7 @@ GUIFont::GUIFont(MessageManager* log, FileManager* fileManager, ModelManager* mo
             kTriangleList | kVertexColors | kFarFirst | kNoViewDepth | kVertexUsage, kModelVertices,
             kModelIndices, nullptr, camera);
         model->name = "font_model";
+        model->overlapsItself = true;
         model->ClearFlags(kLighting | kDepthTest);
         const auto& pattern = GetIndexPattern();
         for (unsigned i = 0; i < kModelIndices; ++i) {

@@ -111,6 +111,9 @@ public:
     float viewDepth = 0;
     float depthBias = 0;
     bool animateVertices = true;
+    // Its triangles overlap one another in drawing order (text: outlines under glyphs), so
+    // as a GUI layer it cannot be split into opaque texels first and the rest after.
+    bool overlapsItself = false;
 
 private:
     friend class ModelManager;

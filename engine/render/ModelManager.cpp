@@ -1,5 +1,6 @@
 #include "engine/render/ModelManager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/files/FileManager.h"
@@ -329,6 +330,69 @@ void ModelManager::SortForDrawing(std::vector<Model*>& list) {
     }
 }
 
+void ModelManager::OpaqueFrontToBack(std::vector<Model*>& list) {
+    auto depthTested = [](const Model* m) { return (m->flags & kDepthTest) != 0; };
+    auto frontToBack = [](const Model* m) {
+        return !(m->flags & (kNoDepthWrite | kFarFirst)) && m->shaderUser &&
+               !(m->shaderUser->flags & 1) && !m->secondShaderUser;
+    };
+    auto run = list.begin();
+    while (run != list.end()) {
+        run = std::find_if(run, list.end(), depthTested);
+        auto end = std::find_if_not(run, list.end(), depthTested);
+        auto rest = std::stable_partition(run, end, frontToBack);
+        // The far side of the bounding sphere where the model is drawn, also for models
+        // that keep no view depth (the environment's large ground).
+        auto farSide = [](const Model* m) {
+            if (!m->camera) {
+                return m->viewDepth + m->box.radius;
+            }
+            BoundingBox drawn = m->box;
+            drawn.transform = m->GetDrawWorld();
+            drawn.Update(true);
+            return (m->camera->position - drawn.center).Dot(m->camera->back) + drawn.radius;
+        };
+        std::stable_sort(run, rest,
+                         [&](const Model* a, const Model* b) { return farSide(a) < farSide(b); });
+        run = end;
+    }
+}
+
+void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
+    RenderSystem* rs = services.renderSystem;
+    const std::size_t end = drawList.size();
+    // Later layers nearer; 2^-16 apart stays distinct in a 16-bit depth buffer and, for a
+    // few hundred layers, nearer than any depth the scene leaves.
+    auto depthOf = [end](std::size_t i) {
+        return std::min(0.25f, static_cast<float>(end - i) / 65536.0f);
+    };
+    auto blended = [](const Model* m) { return (m->shaderUser->flags & 1) != 0; };
+    // Only blending by source alpha can be split into opaque texels and the rest.
+    auto covers = [&](const Model* m) {
+        return m->shaderUser && !m->overlapsItself &&
+               (!blended(m) || (m->shaderUser->srcBlend == kBlendSrcAlpha &&
+                                m->shaderUser->dstBlend == kBlendInvSrcAlpha));
+    };
+    if (pass == RenderSystem::kLayerCover) {
+        for (std::size_t i = end; i-- > first;) {
+            if (covers(drawList[i])) {
+                rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
+                drawList[i]->Draw();
+            }
+        }
+    } else {
+        for (std::size_t i = first; i < end; ++i) {
+            Model* m = drawList[i];
+            if (m->shaderUser && !blended(m) && covers(m)) {
+                continue;  // drawn whole by the cover pass
+            }
+            rs->SetLayer(RenderSystem::kLayerBlend, depthOf(i));
+            m->Draw();
+        }
+    }
+    rs->SetLayer(RenderSystem::kLayerOff, 0);
+}
+
 void ModelManager::Render() {
     statistics = Statistics();
     RenderSystem* rs = services.renderSystem;
@@ -348,9 +412,38 @@ void ModelManager::Render() {
         }
     });
     SortForDrawing(drawList);
+    OpaqueFrontToBack(drawList);
     rs->BeginScene();
+    // The flat layers drawn last (the GUI) go in two passes where the backend can; see
+    // RenderSystem::SetLayer.
+    std::size_t layers = drawList.size();
+    if (rs->SupportsLayers()) {
+        while (layers > 0 && !(drawList[layers - 1]->flags & kDepthTest)) {
+            --layers;
+        }
+        if (drawList.size() - layers < 2) {
+            layers = drawList.size();
+        }
+    }
+    // Layers over a scene that only depth-tested models draw cover it before it is drawn:
+    // the scene then never fills what their opaque texels hide.
+    const bool layered = layers < drawList.size();
+    const bool coverFirst =
+        layered && std::all_of(drawList.begin(), drawList.begin() + layers,
+                               [](const Model* m) { return (m->flags & kDepthTest) != 0; });
+    if (coverFirst) {
+        DrawLayers(layers, RenderSystem::kLayerCover);
+    }
+    for (std::size_t i = 0; i < layers; ++i) {
+        drawList[i]->Draw();
+    }
+    if (layered && !coverFirst) {
+        DrawLayers(layers, RenderSystem::kLayerCover);
+    }
+    if (layered) {
+        DrawLayers(layers, RenderSystem::kLayerBlend);
+    }
     for (Model* model : drawList) {
-        model->Draw();
         statistics.drawnPrimitives += model->drawCount;
         ++statistics.drawnModels;
     }

@@ -64,8 +64,16 @@ public:
     // A stable merge sort that only asks "x before y"; the relation is not a strict weak
     // ordering, so the standard sorts are not safe on it.
     static void SortForDrawing(std::vector<Model*>& list);
+    // Within each run of depth-tested models: the opaque ones that write depth first, those
+    // whose far side is nearest first, so that what they hide fails the depth test instead
+    // of being filled and overdrawn (a large ground is centred under the board but reaches
+    // far behind it). The rest of the run follows in its order; models
+    // outside such runs (the GUI) keep their places.
+    static void OpaqueFrontToBack(std::vector<Model*>& list);
 
 private:
+    // One pass (RenderSystem::LayerPass) of drawList from first on as layers.
+    void DrawLayers(std::size_t first, unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     Model* BuildFromFile(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     ShaderUser* RegisterDefault() const;

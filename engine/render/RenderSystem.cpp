@@ -8,6 +8,7 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
 #include "engine/kernel/Window.h"
+#include "engine/render/FrameStatistics.h"
 #include "engine/render/Image.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/VertexBuffer.h"
@@ -100,6 +101,9 @@ void RenderSystem::DrawIndexedPrimitive(bool strip, IndexBuffer& indices, Vertex
                        UIntToText(vertices.GetVertexCount()) + " vertices");
         }
         return;
+    }
+    if (frameStatistics) {
+        frameStatistics->AddDraw(primitiveCount);
     }
     DrawPrimitives(strip, indices, vertices, first, count, indexCount);
 }

@@ -12,6 +12,7 @@ namespace VarnelEngine {
 
 class Camera;
 class Config;
+class FrameStatistics;
 class Image;
 class IndexBuffer;
 class Light;
@@ -78,6 +79,11 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
+    // Counting for benchmarks: every render system of the process adds its frames to this
+    // one (nullptr, the default, counts nothing). Not owned.
+    static void SetFrameStatistics(FrameStatistics* statistics) { frameStatistics = statistics; }
+    static FrameStatistics* GetFrameStatistics() { return frameStatistics; }
+
     virtual void Refresh();
     virtual void BeginScene() {}
     virtual void EndScene() {}
@@ -134,6 +140,16 @@ public:
         (void)light;
     }
     // Reads the last presented picture; false when there is none.
+    // Flat layers drawn in order without depth (the GUI) can be drawn in two passes so that
+    // what a later layer covers with opaque texels is never filled: kLayerCover draws the
+    // opaque texels only, unblended, topmost layer first, at a depth that grows smaller
+    // with the layer; kLayerBlend then draws the rest, blended, in order, where nothing
+    // nearer was drawn. kLayerOff draws as the states say. A backend without a depth
+    // buffer ignores it, and the caller then draws the layers once, in order.
+    enum LayerPass : unsigned { kLayerOff = 0, kLayerCover = 1, kLayerBlend = 2 };
+    virtual bool SupportsLayers() const { return false; }
+    virtual void SetLayer(LayerPass /*pass*/, float /*depth*/) {}
+
     virtual bool ReadScreen(ScreenPixels& out) {
         (void)out;
         return false;
@@ -222,6 +238,8 @@ protected:
     virtual void DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuffer& vertices,
                                 unsigned firstVertex, unsigned vertexCount,
                                 unsigned indexCount) = 0;
+
+    static inline FrameStatistics* frameStatistics = nullptr;
 
     MessageManager* log;
     Config* config;

@@ -9,7 +9,9 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
 #include "engine/kernel/Window.h"
+#include "engine/render/FrameStatistics.h"
 #include "engine/render/IndexBuffer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/VertexBuffer.h"
 #include "engine/render/gl/Camera_GL.h"
 #include "engine/render/gl/IndexBuffer_GL.h"
@@ -40,6 +42,12 @@ struct GLFunctions {
     PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
     PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    // Occlusion queries, only for counting fragments.
+    PFNGLGENQUERIESPROC GenQueries = nullptr;
+    PFNGLDELETEQUERIESPROC DeleteQueries = nullptr;
+    PFNGLBEGINQUERYPROC BeginQuery = nullptr;
+    PFNGLENDQUERYPROC EndQuery = nullptr;
+    PFNGLGETQUERYOBJECTUIVPROC GetQueryObjectuiv = nullptr;
 
     bool Load() {
         auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
@@ -63,6 +71,12 @@ struct GLFunctions {
         RenderbufferStorage =
             reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
         BlitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(get("glBlitFramebuffer"));
+        GenQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(get("glGenQueries"));
+        DeleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(get("glDeleteQueries"));
+        BeginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(get("glBeginQuery"));
+        EndQuery = reinterpret_cast<PFNGLENDQUERYPROC>(get("glEndQuery"));
+        GetQueryObjectuiv =
+            reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(get("glGetQueryObjectuiv"));
         return ActiveTexture && ClientActiveTexture && DrawRangeElements && GenFramebuffers &&
                DeleteFramebuffers && BindFramebuffer && FramebufferRenderbuffer &&
                CheckFramebufferStatus && GenRenderbuffers && DeleteRenderbuffers &&
@@ -125,6 +139,9 @@ RenderSystem_GL::RenderSystem_GL(Window* window, MessageManager* log, Config* co
 
 RenderSystem_GL::~RenderSystem_GL() {
     log->Message("\nOpenGL Subsystem destroying:");
+    if (sampleQuery && gl.DeleteQueries) {
+        gl.DeleteQueries(1, &sampleQuery);
+    }
     log->Message("...Releasing frame buffer...");
     DestroyFramebuffer();
     log->Message("...Releasing context...");
@@ -345,6 +362,7 @@ void RenderSystem_GL::BeginScene() {
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
+    BeginCounting();
     if (clearFlags != 0) {
         GLbitfield bits = 0;
         if (clearFlags & 1) {
@@ -367,6 +385,35 @@ void RenderSystem_GL::BeginScene() {
     ReportErrors("RenderSystem_GL::BeginScene");
 }
 
+void RenderSystem_GL::BeginCounting() {
+    if (!frameStatistics || counting || !gl.GenQueries || !gl.BeginQuery || !gl.EndQuery ||
+        !gl.GetQueryObjectuiv) {
+        return;
+    }
+    if (!sampleQuery) {
+        gl.GenQueries(1, &sampleQuery);
+    }
+    // The whole frame, scenes and layers, up to the copy to the window; or draw by draw.
+    if (!frameStatistics->IsPerDraw()) {
+        gl.BeginQuery(GL_SAMPLES_PASSED, sampleQuery);
+    }
+    counting = true;
+}
+
+void RenderSystem_GL::EndCounting() {
+    // A loading window presents its last picture again without drawing: no frame.
+    if (!frameStatistics || !counting) {
+        return;
+    }
+    GLuint samples = 0;
+    if (!frameStatistics->IsPerDraw()) {
+        gl.EndQuery(GL_SAMPLES_PASSED);
+        gl.GetQueryObjectuiv(sampleQuery, GL_QUERY_RESULT, &samples);  // waits for the frame
+    }
+    counting = false;
+    frameStatistics->EndFrame(samples, target.width * target.height);
+}
+
 void RenderSystem_GL::EndScene() {
     ReportErrors("RenderSystem_GL::EndScene");
 }
@@ -375,6 +422,7 @@ void RenderSystem_GL::SwapBuffers() {
     if (!ready) {
         return;
     }
+    EndCounting();
     int w = 0, h = 0;
     window->GetDrawableSize(w, h);
     PixelRect r = window->GetPictureRect();
@@ -477,6 +525,9 @@ void RenderSystem_GL::SetDefaultStates() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glDisable(GL_COLOR_MATERIAL);
     colorMaterialOn = false;
+    glDisable(GL_ALPHA_TEST);
+    alphaTest = kAlphaTestOff;
+    layer = kLayerOff;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     for (unsigned stage = 0; stage < stageCount; ++stage) {
@@ -605,11 +656,60 @@ void RenderSystem_GL::UpdateAmbientColor() {
 }
 
 void RenderSystem_GL::UpdateAlphaBlend() {
-    if (alphaBlend) {
+    // Covering layers are drawn unblended: only their opaque texels pass.
+    if (alphaBlend && layer != kLayerCover) {
         glEnable(GL_BLEND);
     } else {
         glDisable(GL_BLEND);
     }
+    ApplyAlphaTest();
+}
+
+void RenderSystem_GL::ApplyAlphaTest() {
+    // Blending by source alpha adds nothing where alpha is 0: such fragments are dropped
+    // before blending instead of being read, blended and written back unchanged.
+    AlphaTest wanted = kAlphaTestOff;
+    if (alphaBlend && layer == kLayerCover) {
+        wanted = kAlphaTestOpaque;
+    } else if (alphaBlend && srcBlend == kBlendSrcAlpha &&
+               (dstBlend == kBlendInvSrcAlpha || dstBlend == kBlendOne)) {
+        wanted = kAlphaTestVisible;
+    }
+    if (wanted == alphaTest) {
+        return;
+    }
+    if (wanted == kAlphaTestOff) {
+        glDisable(GL_ALPHA_TEST);
+    } else {
+        switch (wanted) {
+            case kAlphaTestOpaque:
+                glAlphaFunc(GL_GEQUAL, 1.0f);
+                break;
+            case kAlphaTestTranslucent:
+                glAlphaFunc(GL_LESS, 1.0f);
+                break;
+            default:
+                glAlphaFunc(GL_GREATER, 0.0f);
+                break;
+        }
+        glEnable(GL_ALPHA_TEST);
+    }
+    alphaTest = wanted;
+}
+
+void RenderSystem_GL::SetLayer(LayerPass pass, float depth) {
+    layer = pass;
+    if (pass == kLayerOff) {
+        glDepthRange(0.0, 1.0);
+    } else {
+        // Every fragment of the layer at its own depth: nearer layers hide it, and its own
+        // later triangles (a glyph's fill over its outline) still draw over earlier ones.
+        glDepthRange(depth, depth);
+    }
+    glDepthFunc(pass == kLayerBlend ? GL_LESS : GL_LEQUAL);
+    UpdateZ();
+    UpdateZWrite();
+    UpdateAlphaBlend();
 }
 
 unsigned RenderSystem_GL::BlendFactorOf(unsigned code) {
@@ -642,6 +742,7 @@ unsigned RenderSystem_GL::BlendFactorOf(unsigned code) {
 
 void RenderSystem_GL::UpdateBlend() {
     glBlendFunc(BlendFactorOf(srcBlend), BlendFactorOf(dstBlend));
+    ApplyAlphaTest();
 }
 
 void RenderSystem_GL::UpdateTexture(unsigned stage) {
@@ -763,7 +864,7 @@ void RenderSystem_GL::UpdateNormalizeNormals() {
 }
 
 void RenderSystem_GL::UpdateZ() {
-    if (depthTest) {
+    if (depthTest || layer != kLayerOff) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
@@ -771,7 +872,8 @@ void RenderSystem_GL::UpdateZ() {
 }
 
 void RenderSystem_GL::UpdateZWrite() {
-    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    const bool write = layer == kLayerOff ? depthWrite : layer == kLayerCover;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
 void RenderSystem_GL::SetLight(unsigned lightIndex, const Light* light) {
@@ -889,9 +991,23 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
     }
     gl.ClientActiveTexture(GL_TEXTURE0);
 
+    bool countThis = counting && frameStatistics && frameStatistics->IsPerDraw();
+    if (countThis) {
+        gl.BeginQuery(GL_SAMPLES_PASSED, sampleQuery);
+    }
     gl.DrawRangeElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex,
                          firstVertex + vertexCount - 1, static_cast<GLsizei>(indexCount),
                          indices.IsWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices.GetData());
+    if (countThis) {
+        gl.EndQuery(GL_SAMPLES_PASSED);
+        GLuint samples = 0;
+        gl.GetQueryObjectuiv(sampleQuery, GL_QUERY_RESULT, &samples);
+        Texture2D* texture = stageTexture.empty() ? nullptr : stageTexture[0];
+        std::string label = texture ? texture->GetName() : std::string("(untextured)");
+        label += alphaBlend ? " blended" : " opaque";
+        label += depthTest ? " depth" : "";
+        frameStatistics->AddDrawSamples(label, samples);
+    }
     ReportErrors("RenderSystem_GL::DrawIndexedPrimitive");
 }
 

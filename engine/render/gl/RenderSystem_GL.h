@@ -62,6 +62,8 @@ public:
     void LoadProjection(const Matrix4& deviceProjection) override;
     void SetLight(unsigned lightIndex, const Light* light) override;
     bool ReadScreen(ScreenPixels& out) override;
+    bool SupportsLayers() const override { return true; }
+    void SetLayer(LayerPass pass, float depth) override;
 
     // The texture classes answer with the GL texture object of a texture (building it on the
     // main thread the first time) and whether it has mip-maps; 0 leaves the stage untextured.
@@ -117,8 +119,13 @@ private:
     void ApplyLight(unsigned index);
     void LoadModelView();
     void ApplyMaterial();
+    void ApplyAlphaTest();
     void ApplyVsync();
     void ReportErrors(const char* operation);
+    // Fragment counting for the frame statistics, from the frame's first scene to its copy
+    // to the window.
+    void BeginCounting();
+    void EndCounting();
 
     SDL_GLContext context = nullptr;
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
@@ -138,6 +145,11 @@ private:
     std::vector<std::uint8_t> colorScratch;
     std::set<unsigned> refusedLights;
     TextureResolver textureResolver;
+    unsigned sampleQuery = 0;
+    bool counting = false;
+    enum AlphaTest { kAlphaTestOff, kAlphaTestVisible, kAlphaTestOpaque, kAlphaTestTranslucent };
+    AlphaTest alphaTest = kAlphaTestOff;
+    LayerPass layer = kLayerOff;
 };
 
 }  // namespace VarnelEngine

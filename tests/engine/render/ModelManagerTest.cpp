@@ -204,7 +204,9 @@ TEST_F(ModelManagerTest, DrawOrderAndCulling) {
     inactive->SetActive(false);
     near5->depthBias = 100;  // sorts as 105: after near30
     w.models.Render();
-    EXPECT_EQ(w.models.GetDrawList(), (std::vector<Model*>{near30, near5, far40, far20, plainA}));
+    // Sorted near30, near5 (105), far40, far20, plainA; then the opaque depth-tested boxes
+    // that may move (not far-first) go first, nearest far side first.
+    EXPECT_EQ(w.models.GetDrawList(), (std::vector<Model*>{near5, plainA, near30, far40, far20}));
     const auto& stats = w.models.GetStatistics();
     EXPECT_EQ(stats.activeModels, 6u);
     EXPECT_EQ(stats.drawnModels, 5u);
@@ -219,7 +221,7 @@ TEST_F(ModelManagerTest, DrawOrderAndCulling) {
     plainB->ClearFlags(ModelFlags::kFarFirst);
     EXPECT_EQ(w.models.GetModels().GetSlot(0), plainB);
     w.models.Render();
-    EXPECT_EQ(w.models.GetDrawList().back(), plainB);
+    EXPECT_EQ(w.models.GetDrawList(), (std::vector<Model*>{near5, plainB, near30, far40, far20}));
 }
 
 TEST(ModelDrawOrder, IsStableAndSafeOnAnyMix) {
