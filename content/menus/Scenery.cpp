@@ -29,9 +29,11 @@ struct Piece {
     int decoration, fromStage;
     Rect rect;
 };
+// The guide stands at 16..136 x 24..174 and speaks in a bubble right of it up to y 100
+// when it shows a stage's reward: the pieces it restores keep out of that corner.
 const std::vector<Piece> pieces = {
     {"sky", 1, 0, {0, 0, 800, 600}},       {"hills", 1, 0, {0, 0, 800, 300}},
-    {"moss", 0, 0, {0, 0, 800, 150}},      {"ferns", 0, 1, {0, 20, 250, 220}},
+    {"moss", 0, 0, {0, 0, 800, 150}},      {"ferns", 0, 1, {136, 70, 256, 230}},
     {"pond", 0, 2, {520, 10, 790, 110}},   {"lanterns", 0, 3, {600, 120, 780, 330}},
     {"bridge", 0, 4, {250, 40, 560, 150}}, {"dew_tree", 0, 5, {20, 150, 260, 470}},
 };
