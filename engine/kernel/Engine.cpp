@@ -224,6 +224,12 @@ void Engine::Render() {
 
 void Engine::EndFrame() {
     Render();
+    if (controls->WasKeyPressed("PRINTSCRN")) {
+        config->SetReady("sc_take_screenshot", false);
+    }
+    controls->EndFrame();
+    // Captured before it is presented: a window's back buffer is undefined after that.
+    screenCapture->Update();
     if (renderSystem->IsReady()) {
         renderSystem->SwapBuffers();
     }
@@ -231,11 +237,6 @@ void Engine::EndFrame() {
     if (parameters.fixedFrameTime <= 0.0f) {
         frameLimiter.Wait(maxFramesPerSecond);
     }
-    if (controls->WasKeyPressed("PRINTSCRN")) {
-        config->SetReady("sc_take_screenshot", false);
-    }
-    controls->EndFrame();
-    screenCapture->Update();
     config->EndFrame();
     if (IsQuitting()) {
         messageManager->Message("\nExiting...\n");

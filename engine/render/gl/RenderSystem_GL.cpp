@@ -221,6 +221,10 @@ void RenderSystem_GL::CreateDevice(bool logCapabilities) {
     }
     SDL_GL_MakeCurrent(window->GetHandle(), context);
     ApplyVsync();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    windowHasAlpha = alphaBits > 0;
 
     log->Message("......Creating screen buffers...");
     target = {};
@@ -292,25 +296,57 @@ bool RenderSystem_GL::CreateFramebuffer() {
 }
 
 bool RenderSystem_GL::FitRenderTarget() {
-    PixelRect picture = window->GetPictureRect();
+    picture = window->GetPictureRect();
     PixelSize area{static_cast<unsigned>(std::max(0, picture.width)),
                    static_cast<unsigned>(std::max(0, picture.height))};
     PixelSize wanted = RenderTargetSize(area, mode, videoSettings.GetMaxRenderHeight());
-    if (wanted == target && framebuffer) {
+    if (wanted == target && targetReady) {
         return true;
     }
     target = wanted;
     int w = 0, h = 0;
     window->GetDrawableSize(w, h);
+    const bool fitsPicture = area == target && picture.x >= 0 && picture.y >= 0 &&
+                             picture.x + picture.width <= w && picture.y + picture.height <= h;
     log->Message("......Render target: " + UIntToText(target.width) + "x" +
                  UIntToText(target.height) + " (picture " + IntToText(picture.width) + "x" +
-                 IntToText(picture.height) + " in " + IntToText(w) + "x" + IntToText(h) + ")");
-    if (CreateFramebuffer()) {
-        // The projection's pixel-centre shift depends on the target's size.
-        LoadProjection(loadedProjection);
-        return true;
+                 IntToText(picture.height) + " in " + IntToText(w) + "x" + IntToText(h) + ")" +
+                 (fitsPicture ? "" : " off-screen"));
+    targetReady = false;
+    direct = fitsPicture;
+    if (direct) {
+        DestroyFramebuffer();
+    } else if (!CreateFramebuffer()) {
+        return false;
     }
-    return false;
+    targetReady = true;
+    frameDrawn = false;
+    // The projection's pixel-centre shift depends on the target's size.
+    LoadProjection(loadedProjection);
+    return true;
+}
+
+void RenderSystem_GL::BindWindowTarget() {
+    int w = 0, h = 0;
+    window->GetDrawableSize(w, h);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDrawBuffer(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
+    const bool bars = picture.x != 0 || picture.y != 0 || picture.width != w || picture.height != h;
+    if (bars || windowHasAlpha) {
+        glViewport(0, 0, w, h);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // Blending leaves a window's alpha channel alone: the picture stays opaque on a
+    // desktop that composes windows, and destination alpha reads 1 as without one.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, windowHasAlpha ? GL_FALSE : GL_TRUE);
+    // OpenGL's window origin is bottom left; the rectangle's is top left.
+    const int y0 = h - picture.y - picture.height;
+    glViewport(picture.x, y0, picture.width, picture.height);
+    glScissor(picture.x, y0, picture.width, picture.height);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void RenderSystem_GL::DestroyFramebuffer() {
@@ -360,8 +396,14 @@ void RenderSystem_GL::BeginScene() {
     if (!FitRenderTarget()) {
         log->Fatal("RenderSystem_GL: Failed to create back buffer");
     }
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
+    if (direct) {
+        BindWindowTarget();
+    } else {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
+    }
+    frameDrawn = true;
     BeginCounting();
     if (clearFlags != 0) {
         GLbitfield bits = 0;
@@ -423,11 +465,26 @@ void RenderSystem_GL::SwapBuffers() {
         return;
     }
     EndCounting();
+    if (direct) {
+        // The back buffer's content is undefined after a swap: presenting again without a
+        // new frame leaves the window showing the last one.
+        if (frameDrawn) {
+            SDL_GL_SwapWindow(window->GetHandle());
+            frameDrawn = false;
+        }
+        if (finishOnPresent) {
+            glFinish();
+        }
+        ReportErrors("RenderSystem_GL::SwapBuffers");
+        return;
+    }
     int w = 0, h = 0;
     window->GetDrawableSize(w, h);
     PixelRect r = window->GetPictureRect();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glViewport(0, 0, w, h);
     if (r.x != 0 || r.y != 0 || r.width != w || r.height != h) {
         glClearColor(0, 0, 0, 1);
@@ -461,21 +518,32 @@ void RenderSystem_GL::Reset(unsigned flags) {
 }
 
 bool RenderSystem_GL::ReadScreen(ScreenPixels& out) {
-    if (!framebuffer) {
+    // A window's back buffer holds the frame only until it is presented.
+    if (!targetReady || (direct && !frameDrawn)) {
         return false;
     }
     out.width = target.width;
     out.height = target.height;
     out.rgba.assign(static_cast<std::size_t>(target.width) * target.height * 4, 0);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    GLint x = 0, y = 0;
+    if (direct) {
+        int w = 0, h = 0;
+        window->GetDrawableSize(w, h);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        x = picture.x;
+        y = h - picture.y - picture.height;
+    } else {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Rows come bottom-up, as images store them.
-    glReadPixels(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height),
+    glReadPixels(x, y, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height),
                  GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
         out.rgba[i] = 255;
     }
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : framebuffer);
     ReportErrors("RenderSystem_GL::ReadScreen");
     return true;
 }

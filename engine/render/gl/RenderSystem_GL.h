@@ -8,16 +8,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/kernel/Window.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 
 namespace VarnelEngine {
 
-// The fixed-function pipeline of an OpenGL 2.1 compatibility context. Every frame is drawn
-// into an off-screen framebuffer and copied to the window when presented, so re-presenting
-// shows the last picture and reading the screen reads a defined image. The framebuffer has
-// the letterboxed picture's size in real pixels (fullscreen or a resized window), so the
-// copy is one to one; only "v_max_render_height" makes it smaller and stretched.
+// The fixed-function pipeline of an OpenGL 2.1 compatibility context. A frame has the
+// letterboxed picture's size in real pixels (fullscreen or a resized window) and is drawn
+// straight into the window's back buffer, clipped to the picture: a copy would cost a whole
+// extra pass on a software rasteriser. Only "v_max_render_height" makes the frame smaller
+// than the picture; it is then drawn into an off-screen framebuffer and stretched when
+// presented. The screen is read before the frame is presented, while it is still defined.
 class RenderSystem_GL : public RenderSystem {
 public:
     // The window must be an OpenGL window; a context that cannot be made is fatal.
@@ -114,6 +116,8 @@ private:
     bool CreateFramebuffer();
     // Follows the window's letterboxed area; false when a new framebuffer failed.
     bool FitRenderTarget();
+    // Draws into the window's back buffer, clipped to the picture, clearing the bars.
+    void BindWindowTarget();
     void DestroyFramebuffer();
     void ApplySampler(unsigned stage);
     void ApplyLight(unsigned index);
@@ -129,6 +133,13 @@ private:
 
     SDL_GLContext context = nullptr;
     unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    // The frame goes straight to the window (the target is the picture's size).
+    bool direct = false;
+    bool targetReady = false;
+    // A frame was drawn since the last present: the back buffer holds it.
+    bool frameDrawn = false;
+    PixelRect picture{};
+    bool windowHasAlpha = false;
     unsigned maxLights = 8;
     bool hasAnisotropy = false;
     bool hasBgraArrays = false;

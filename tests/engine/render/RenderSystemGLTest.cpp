@@ -188,9 +188,9 @@ TEST_F(GLScene, LitBlendedDepthSortedCulledAndTexturedPixels) {
     rs->SetTexture(0, nullptr);
 
     rs->EndScene();
-    rs->SwapBuffers();
     ScreenPixels shot;
-    ASSERT_TRUE(rs->ReadScreen(shot));
+    ASSERT_TRUE(rs->ReadScreen(shot));  // before it is presented
+    rs->SwapBuffers();
     ASSERT_EQ(shot.width, 640u);
     ASSERT_EQ(shot.height, 480u);
 
@@ -210,20 +210,24 @@ TEST_F(GLScene, LitBlendedDepthSortedCulledAndTexturedPixels) {
     glDeleteTextures(1, &texture);
 }
 
-TEST_F(GLScene, RepresentingShowsTheLastPictureAndResetKeepsDrawing) {
+TEST_F(GLScene, CaptureBeforePresentingAndResetKeepsDrawing) {
     rs->clearColor = {1, 0, 0, 1};
     rs->BeginScene();
     rs->EndScene();
-    rs->SwapBuffers();
-    rs->SwapBuffers();  // a loading screen presents again without drawing
     ScreenPixels shot;
     ASSERT_TRUE(rs->ReadScreen(shot));
-    ExpectColor(&shot.rgba[(240 * 640 + 320) * 4], 255, 0, 0, 0, "kept picture");
+    ExpectColor(&shot.rgba[(240 * 640 + 320) * 4], 255, 0, 0, 0, "drawn picture");
     Image image(log.get());
     rs->CaptureScreen(image);
     ASSERT_EQ(image.GetDepth(), 32u);
     ASSERT_EQ(image.GetWidth(), 640u);
     ExpectColor(image.GetPixels() + (240 * 640 + 320) * 4, 255, 0, 0, 0, "captured");
+    rs->SwapBuffers();
+    rs->SwapBuffers();  // a loading screen presents again without drawing
+    // Drawn straight into the window: its back buffer is undefined once presented, so
+    // there is nothing to read until the next frame rather than a stale or torn picture.
+    EXPECT_FALSE(rs->ReadScreen(shot));
+    EXPECT_THROW(rs->CaptureScreen(image), Error);
 
     config->SetValue("v_mode", "800x600x32");
     rs->CheckVideoMode();
@@ -233,8 +237,8 @@ TEST_F(GLScene, RepresentingShowsTheLastPictureAndResetKeepsDrawing) {
     rs->clearColor = {0, 1, 0, 1};
     rs->BeginScene();
     rs->EndScene();
-    rs->SwapBuffers();
     ASSERT_TRUE(rs->ReadScreen(shot));
+    rs->SwapBuffers();
     EXPECT_EQ(shot.width, 800u);
     ExpectColor(&shot.rgba[(300 * 800 + 400) * 4], 0, 255, 0, 0, "after reset");
 }
@@ -278,8 +282,11 @@ TEST_F(GLScene, AltEnterGoesFullscreenAndBackThroughTheModeChange) {
     EXPECT_EQ(window->GetWidth(), 640u);  // the picture keeps the mode's logical size
     // ... and is drawn at the letterboxed area's real size, not stretched up to it.
     PixelRect area = window->GetPictureRect();
+    rs->BeginScene();
+    rs->EndScene();
     ScreenPixels shot;
     ASSERT_TRUE(rs->ReadScreen(shot));
+    rs->SwapBuffers();
     EXPECT_EQ(shot.width, unsigned(area.width));
     EXPECT_EQ(shot.height, unsigned(area.height));
     EXPECT_EQ(area.width * 3, area.height * 4);
@@ -305,23 +312,27 @@ TEST_F(GLScene, AResizedWindowIsDrawnAtItsLetterboxedSize) {
     if (w != 1000 || h != 600) {
         GTEST_SKIP() << "the video driver keeps the window size";
     }
+    ScreenPixels shot;
     auto frame = [&](const Color& colour) {
         rs->clearColor = colour;
         rs->BeginScene();
         rs->EndScene();
+        ASSERT_TRUE(rs->ReadScreen(shot));
         rs->SwapBuffers();
     };
     frame({0, 0, 1, 1});
     EXPECT_EQ(rs->GetRenderTarget(), (PixelSize{800, 600}));
-    ScreenPixels shot;
-    ASSERT_TRUE(rs->ReadScreen(shot));
     EXPECT_EQ(shot.width, 800u);
     ExpectColor(&shot.rgba[(300 * 800 + 400) * 4], 0, 0, 255, 0, "resized");
 
-    // A cap on the height draws smaller and stretches; the shape stays.
+    // A cap on the height draws smaller off-screen and stretches; the shape stays, and the
+    // frame stays readable after it was presented.
     config->SetValue("v_max_render_height", "300");
     frame({0, 1, 0, 1});
     EXPECT_EQ(rs->GetRenderTarget(), (PixelSize{400, 300}));
+    rs->SwapBuffers();
+    ASSERT_TRUE(rs->ReadScreen(shot));
+    ExpectColor(&shot.rgba[(150 * 400 + 200) * 4], 0, 255, 0, 0, "capped, presented again");
     config->SetValue("v_max_render_height", "0");
     frame({0, 1, 0, 1});
     EXPECT_EQ(rs->GetRenderTarget(), (PixelSize{800, 600}));
