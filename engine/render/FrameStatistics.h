@@ -40,17 +40,20 @@ public:
         sharesFrom = fromFrame;
     }
     bool IsPerDraw() const { return perDraw; }
-    void AddDrawSamples(const std::string& label, std::uint64_t samples) {
+    // shaded: fragments the draw shaded before any test, 0 where not counted.
+    void AddDrawSamples(const std::string& label, std::uint64_t samples, std::uint64_t shaded = 0) {
         current.samples += samples;
         if (frames.size() < sharesFrom) {
             return;
         }
         Share& s = shares[label];
         s.samples += samples;
+        s.shaded += shaded;
         ++s.draws;
     }
     struct Share {
         std::uint64_t samples = 0;
+        std::uint64_t shaded = 0;
         unsigned draws = 0;
     };
     const std::map<std::string, Share>& GetShares() const { return shares; }

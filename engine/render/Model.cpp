@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/LayerTrim.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderDescriptor.h"
@@ -232,7 +233,15 @@ void Model::Prepare(bool cull) {
 }
 
 void Model::Draw() {
-    if (!IsActive() || drawCount == 0 || !shaderUser || !indexBuffer || !vertexBuffer) {
+    if (!indexBuffer || !vertexBuffer) {
+        return;
+    }
+    DrawMesh(*vertexBuffer, *indexBuffer, primitiveCount, strip);
+}
+
+void Model::DrawMesh(VertexBuffer& vertices, IndexBuffer& indices, unsigned triangles,
+                     bool asStrip) {
+    if (!IsActive() || drawCount == 0 || !shaderUser || triangles == 0) {
         return;
     }
     RenderSystem* renderSystem = services.renderSystem;
@@ -269,7 +278,7 @@ void Model::Draw() {
     for (unsigned p = 0; p < passCount; ++p) {
         renderSystem->SetCullMode(passes[p]);
         shaderUser->Apply();
-        renderSystem->DrawIndexedPrimitive(strip, *indexBuffer, *vertexBuffer, primitiveCount);
+        renderSystem->DrawIndexedPrimitive(asStrip, indices, vertices, triangles);
     }
 }
 

@@ -18,6 +18,7 @@ namespace VarnelEngine {
 class Camera;
 class CameraManager;
 class FileManager;
+class LayerTrim;
 class LightManager;
 class MessageManager;
 class RenderSystem;
@@ -114,6 +115,11 @@ public:
     // Its triangles overlap one another in drawing order (text: outlines under glyphs), so
     // as a GUI layer it cannot be split into opaque texels first and the rest after.
     bool overlapsItself = false;
+    // Drawn as a layer, a quad can be trimmed to the cells of its picture that show.
+    std::unique_ptr<LayerTrim> trim;
+
+    // Draws another mesh in the model's place, with its states and shader.
+    void DrawMesh(VertexBuffer& vertices, IndexBuffer& indices, unsigned triangles, bool asStrip);
 
 private:
     friend class ModelManager;

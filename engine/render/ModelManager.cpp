@@ -8,6 +8,7 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/LayerTrim.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
@@ -373,11 +374,26 @@ void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
                (!blended(m) || (m->shaderUser->srcBlend == kBlendSrcAlpha &&
                                 m->shaderUser->dstBlend == kBlendInvSrcAlpha));
     };
+    // A layer whose picture has a coverage grid draws only the cells each pass needs.
+    auto trimOf = [&](Model* m) { return blended(m) ? LayerTrim::For(*m, *rs) : nullptr; };
+    auto drawPart = [](Model* m, const LayerTrim::Mesh& part) {
+        if (part.triangles != 0) {
+            m->DrawMesh(*part.vertices, *part.indices, part.triangles, false);
+        }
+    };
     if (pass == RenderSystem::kLayerCover) {
         for (std::size_t i = end; i-- > first;) {
-            if (covers(drawList[i])) {
-                rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
-                drawList[i]->Draw();
+            Model* m = drawList[i];
+            if (!covers(m)) {
+                continue;
+            }
+            rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
+            if (LayerTrim* trim = trimOf(m)) {
+                if (!trim->IsFaded()) {  // a fading layer has no opaque texel
+                    drawPart(m, trim->Cover());
+                }
+            } else {
+                m->Draw();
             }
         }
     } else {
@@ -387,7 +403,11 @@ void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
                 continue;  // drawn whole by the cover pass
             }
             rs->SetLayer(RenderSystem::kLayerBlend, depthOf(i));
-            m->Draw();
+            if (LayerTrim* trim = covers(m) ? trimOf(m) : nullptr) {
+                drawPart(m, trim->Blend());
+            } else {
+                m->Draw();
+            }
         }
     }
     rs->SetLayer(RenderSystem::kLayerOff, 0);

@@ -85,6 +85,9 @@ void Texture2D::BuildLevels(const Image* source) {
         level0.ConvertDepth(depth);
         levels.push_back(std::move(level0));
     }
+    if (!coverage) {
+        coverage = TextureCoverage::Build(levels[0]);
+    }
     for (std::size_t v = 0;; ++v) {
         if (v >= levels.size()) {
             Image level(log);

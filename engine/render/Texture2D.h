@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "engine/render/TextureCoverage.h"
 
 namespace VarnelEngine {
 
@@ -41,6 +43,8 @@ public:
     unsigned GetSurfaceWidth() const { return surfaceWidth; }
     unsigned GetSurfaceHeight() const { return surfaceHeight; }
     const std::vector<Image>& GetLevels() const { return levels; }
+    // Where the picture is transparent, on a coarse grid; null without alpha.
+    const TextureCoverage* GetCoverage() const { return coverage.get(); }
 
     // The nearest power of two; exactly between two powers, the larger.
     static unsigned NearestPowerOfTwo(unsigned value);
@@ -59,6 +63,7 @@ protected:
     unsigned surfaceWidth = 0;
     unsigned surfaceHeight = 0;
     std::vector<Image> levels;
+    std::shared_ptr<const TextureCoverage> coverage;
 
 private:
     bool hasSurface = false;

@@ -27,6 +27,9 @@ namespace VarnelEngine {
 
 namespace {
 
+// GL_ARB_pipeline_statistics_query, which the 2.1 headers do not name.
+constexpr GLenum kFragmentShaderInvocations = 0x82F4;
+
 // Entry points beyond OpenGL 1.1, which the system library need not export.
 struct GLFunctions {
     PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
@@ -139,6 +142,9 @@ RenderSystem_GL::RenderSystem_GL(Window* window, MessageManager* log, Config* co
 
 RenderSystem_GL::~RenderSystem_GL() {
     log->Message("\nOpenGL Subsystem destroying:");
+    if (shadedQuery && gl.DeleteQueries) {
+        gl.DeleteQueries(1, &shadedQuery);
+    }
     if (sampleQuery && gl.DeleteQueries) {
         gl.DeleteQueries(1, &sampleQuery);
     }
@@ -434,6 +440,11 @@ void RenderSystem_GL::BeginCounting() {
     }
     if (!sampleQuery) {
         gl.GenQueries(1, &sampleQuery);
+        // What a draw costs a software rasteriser: every fragment it shades, also those
+        // the alpha or depth test then drops.
+        if (HasExtension("GL_ARB_pipeline_statistics_query")) {
+            gl.GenQueries(1, &shadedQuery);
+        }
     }
     // The whole frame, scenes and layers, up to the copy to the window; or draw by draw.
     if (!frameStatistics->IsPerDraw()) {
@@ -1062,19 +1073,26 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
     bool countThis = counting && frameStatistics && frameStatistics->IsPerDraw();
     if (countThis) {
         gl.BeginQuery(GL_SAMPLES_PASSED, sampleQuery);
+        if (shadedQuery) {
+            gl.BeginQuery(kFragmentShaderInvocations, shadedQuery);
+        }
     }
     gl.DrawRangeElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex,
                          firstVertex + vertexCount - 1, static_cast<GLsizei>(indexCount),
                          indices.IsWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices.GetData());
     if (countThis) {
         gl.EndQuery(GL_SAMPLES_PASSED);
-        GLuint samples = 0;
+        GLuint samples = 0, shaded = 0;
         gl.GetQueryObjectuiv(sampleQuery, GL_QUERY_RESULT, &samples);
+        if (shadedQuery) {
+            gl.EndQuery(kFragmentShaderInvocations);
+            gl.GetQueryObjectuiv(shadedQuery, GL_QUERY_RESULT, &shaded);
+        }
         Texture2D* texture = stageTexture.empty() ? nullptr : stageTexture[0];
         std::string label = texture ? texture->GetName() : std::string("(untextured)");
         label += alphaBlend ? " blended" : " opaque";
         label += depthTest ? " depth" : "";
-        frameStatistics->AddDrawSamples(label, samples);
+        frameStatistics->AddDrawSamples(label, samples, shaded);
     }
     ReportErrors("RenderSystem_GL::DrawIndexedPrimitive");
 }

@@ -157,6 +157,7 @@ private:
     std::set<unsigned> refusedLights;
     TextureResolver textureResolver;
     unsigned sampleQuery = 0;
+    unsigned shadedQuery = 0;  // fragments shaded, tested or not (per draw only)
     bool counting = false;
     enum AlphaTest { kAlphaTestOff, kAlphaTestVisible, kAlphaTestOpaque, kAlphaTestTranslucent };
     AlphaTest alphaTest = kAlphaTestOff;

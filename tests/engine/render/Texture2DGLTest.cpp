@@ -91,9 +91,9 @@ protected:
 
     ScreenPixels End() {
         rs->EndScene();
-        rs->SwapBuffers();
         ScreenPixels shot;
-        EXPECT_TRUE(rs->ReadScreen(shot));
+        EXPECT_TRUE(rs->ReadScreen(shot));  // before presenting, while the frame is defined
+        rs->SwapBuffers();
         return shot;
     }
 
