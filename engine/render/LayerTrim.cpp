@@ -1,6 +1,7 @@
 #include "engine/render/LayerTrim.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/Model.h"
@@ -15,11 +16,13 @@ namespace VarnelEngine {
 
 namespace {
 
-// The picture a plain layer quad shows: one stage, one frame, no texture matrix, clamped.
+// The picture a plain model shows: one stage, one frame, no texture matrix, clamped, and
+// vertices that stay put.
 const Texture2D* PlainPicture(const Model& model) {
     const ShaderUser* user = model.shaderUser;
     if (!user || model.secondShaderUser || user->stageCount != 1 || !user->GetShader() ||
-        !model.vertexBuffer || !model.indexBuffer || model.vertexBuffer->GetVertexCount() != 4) {
+        !model.vertexBuffer || !model.indexBuffer ||
+        (model.GetFlags() & (ModelFlags::kFrameAnimation | ModelFlags::kSkeletal))) {
         return nullptr;
     }
     const ShaderDescriptor::Stage& stage = user->stages[0];
@@ -31,7 +34,7 @@ const Texture2D* PlainPicture(const Model& model) {
     return user->GetShader()->GetTexture(0, stage.currentFrame);
 }
 
-// One colour for the whole quad, or false for a gradient the cells could not copy.
+// One colour for the whole mesh, or false for a gradient the cells could not copy.
 bool UniformColour(const VertexBuffer& vertices, std::uint32_t& argb) {
     argb = 0xFFFFFFFFu;
     if (!vertices.HasColors()) {
@@ -46,73 +49,118 @@ bool UniformColour(const VertexBuffer& vertices, std::uint32_t& argb) {
     return true;
 }
 
+// Four vertices v[0..3] as a parallelogram with the picture stretched along its sides.
+bool QuadOfFour(const VertexBuffer& vb, const unsigned v[4], LayerTrim::Quad& quad) {
+    Vector3 p[4];
+    float u[4], t[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        p[i] = vb.GetPosition(v[i]);
+        vb.GetTexCoord(v[i], u[i], t[i]);
+        if (!(vb.GetNormal(v[i]) == vb.GetNormal(v[0]))) {
+            return false;
+        }
+    }
+    const float uLow = *std::min_element(u, u + 4), uHigh = *std::max_element(u, u + 4);
+    const float vLow = *std::min_element(t, t + 4), vHigh = *std::max_element(t, t + 4);
+    if (!(uLow < uHigh) || !(vLow < vHigh) || uLow < 0 || uHigh > 1 || vLow < 0 || vHigh > 1) {
+        return false;  // within the picture once: clamped addressing shows nothing else
+    }
+    // corner[a][b]: the vertex at u = a ? uHigh : uLow, v = b ? vHigh : vLow.
+    int corner[2][2] = {{-1, -1}, {-1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        const int a = u[i] == uLow ? 0 : u[i] == uHigh ? 1 : -1;
+        const int b = t[i] == vLow ? 0 : t[i] == vHigh ? 1 : -1;
+        if (a < 0 || b < 0 || corner[a][b] >= 0) {
+            return false;
+        }
+        corner[a][b] = i;
+    }
+    const Vector3 p00 = p[corner[0][0]], p10 = p[corner[1][0]], p01 = p[corner[0][1]],
+                  p11 = p[corner[1][1]];
+    const Vector3 alongU = p10 - p00, alongV = p01 - p00;
+    const Vector3 across = alongU.Cross(alongV);
+    const float size = std::max(alongU.LengthSquared(), alongV.LengthSquared());
+    const Vector3 skew = p11 - p10 - alongV;
+    if (across.LengthSquared() <= 1e-12f * size * size || skew.LengthSquared() > 1e-8f * size) {
+        return false;
+    }
+    quad.origin = p00;
+    quad.alongU = alongU;
+    quad.alongV = alongV;
+    quad.normal = vb.GetNormal(v[0]);
+    quad.u0 = uLow;
+    quad.u1 = uHigh;
+    quad.v0 = vLow;
+    quad.v1 = vHigh;
+    quad.facing = 1;
+    return true;
+}
+
 }  // namespace
+
+Vector3 LayerTrim::Quad::At(float u, float v) const {
+    return origin + alongU * ((u - u0) / (u1 - u0)) + alongV * ((v - v0) / (v1 - v0));
+}
 
 LayerTrim::~LayerTrim() = default;
 
-bool LayerTrim::QuadOf(const VertexBuffer& vertices, Quad& quad) {
-    if (vertices.GetVertexCount() != 4) {
+bool LayerTrim::QuadsOf(const VertexBuffer& vertices, const IndexBuffer& indices, bool strip,
+                        unsigned indexCount, std::vector<Quad>& quads) {
+    quads.clear();
+    const unsigned count = vertices.GetVertexCount();
+    if (indexCount > indices.GetCount()) {
         return false;
     }
-    Vector3 p[4];
-    float u[4], v[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        p[i] = vertices.GetPosition(i);
-        vertices.GetTexCoord(i, u[i], v[i]);
-    }
-    quad.x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
-    quad.x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-    quad.y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-    quad.y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    quad.z = p[0].z;
-    if (!(quad.x0 < quad.x1) || !(quad.y0 < quad.y1)) {
+    if (count == 0 || count % 4 != 0) {
         return false;
     }
-    bool seen[2][2] = {};
-    bool uSet[2] = {}, vSet[2] = {};
-    float uAt[2] = {}, vAt[2] = {};
-    for (unsigned i = 0; i < 4; ++i) {
-        const int cx = p[i].x == quad.x0 ? 0 : p[i].x == quad.x1 ? 1 : -1;
-        const int cy = p[i].y == quad.y0 ? 0 : p[i].y == quad.y1 ? 1 : -1;
-        if (cx < 0 || cy < 0 || p[i].z != quad.z || seen[cx][cy]) {
-            return false;
-        }
-        seen[cx][cy] = true;
-        // u must follow x alone and v y alone.
-        if ((uSet[cx] && uAt[cx] != u[i]) || (vSet[cy] && vAt[cy] != v[i])) {
-            return false;
-        }
-        uSet[cx] = vSet[cy] = true;
-        uAt[cx] = u[i];
-        vAt[cy] = v[i];
+    if (strip ? !(count == 4 && indexCount == 4) : indexCount != count / 4 * 6) {
+        return false;
     }
-    quad.u0 = uAt[0];
-    quad.u1 = uAt[1];
-    quad.v0 = vAt[0];
-    quad.v1 = vAt[1];
-    // Within the picture once: clamped addressing shows nothing else.
-    auto inside = [](float t) { return t >= 0 && t <= 1; };
-    return quad.u0 != quad.u1 && quad.v0 != quad.v1 && inside(quad.u0) && inside(quad.u1) &&
-           inside(quad.v0) && inside(quad.v1);
+    const unsigned perQuad = strip ? 4 : 6;
+    for (unsigned q = 0; q < count / 4; ++q) {
+        unsigned first[3];
+        for (unsigned k = 0; k < perQuad; ++k) {
+            const unsigned index = indices.GetIndex(q * perQuad + k);
+            if (index < 4 * q || index >= 4 * q + 4) {
+                return false;
+            }
+            if (k < 3) {
+                first[k] = index;
+            }
+        }
+        const unsigned four[4] = {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3};
+        Quad quad{};
+        if (!QuadOfFour(vertices, four, quad)) {
+            return false;
+        }
+        // The winding of its first triangle, kept for culling.
+        const Vector3 a = vertices.GetPosition(first[0]), b = vertices.GetPosition(first[1]),
+                      c = vertices.GetPosition(first[2]);
+        quad.facing = (b - a).Cross(c - a).Dot(quad.alongU.Cross(quad.alongV)) < 0 ? -1.0f : 1.0f;
+        quads.push_back(quad);
+    }
+    return true;
 }
 
 LayerTrim* LayerTrim::For(Model& model, RenderSystem& renderSystem) {
     const Texture2D* picture = PlainPicture(model);
     const TextureCoverage* coverage = picture ? picture->GetCoverage() : nullptr;
     std::uint32_t argb = 0;
-    Quad quad{};
+    std::vector<Quad> quads;
     if (!coverage || !UniformColour(*model.vertexBuffer, argb) ||
-        !QuadOf(*model.vertexBuffer, quad)) {
+        !QuadsOf(*model.vertexBuffer, *model.indexBuffer, model.strip,
+                 model.strip ? model.primitiveCount + 2 : model.primitiveCount * 3, quads)) {
         model.trim.reset();
         return nullptr;
     }
     LayerTrim* trim = model.trim.get();
     const bool coloured = model.vertexBuffer->HasColors();
-    if (!trim || trim->texture != picture || !(trim->quad == quad) || trim->coloured != coloured) {
+    if (!trim || trim->texture != picture || trim->quads != quads || trim->coloured != coloured) {
         model.trim.reset(new LayerTrim);
         trim = model.trim.get();
         trim->texture = picture;
-        trim->quad = quad;
+        trim->quads = std::move(quads);
         trim->coloured = coloured;
         trim->Build(renderSystem, *coverage);
     }
@@ -122,23 +170,20 @@ LayerTrim* LayerTrim::For(Model& model, RenderSystem& renderSystem) {
 
 void LayerTrim::Build(RenderSystem& renderSystem, const TextureCoverage& coverage) {
     auto make = [&](Mesh& mesh, std::uint8_t all, std::uint8_t none) {
-        std::vector<TextureCoverage::Rect> rects = coverage.Runs(all, none);
-        // Only what the quad shows of the picture.
-        const float uLow = std::min(quad.u0, quad.u1), uHigh = std::max(quad.u0, quad.u1);
-        const float vLow = std::min(quad.v0, quad.v1), vHigh = std::max(quad.v0, quad.v1);
-        std::erase_if(rects, [&](TextureCoverage::Rect& r) {
-            r.u0 = std::max(r.u0, uLow);
-            r.u1 = std::min(r.u1, uHigh);
-            r.v0 = std::max(r.v0, vLow);
-            r.v1 = std::min(r.v1, vHigh);
-            return r.u0 >= r.u1 || r.v0 >= r.v1;
-        });
-        auto xOf = [&](float u) {
-            return quad.x0 + (u - quad.u0) / (quad.u1 - quad.u0) * (quad.x1 - quad.x0);
-        };
-        auto yOf = [&](float v) {
-            return quad.y0 + (v - quad.v0) / (quad.v1 - quad.v0) * (quad.y1 - quad.y0);
-        };
+        const std::vector<TextureCoverage::Rect> cells = coverage.Runs(all, none);
+        // Per quad, only the cells it shows, cut to its part of the picture.
+        std::vector<std::pair<const Quad*, TextureCoverage::Rect>> rects;
+        for (const Quad& quad : quads) {
+            for (TextureCoverage::Rect r : cells) {
+                r.u0 = std::max(r.u0, quad.u0);
+                r.u1 = std::min(r.u1, quad.u1);
+                r.v0 = std::max(r.v0, quad.v0);
+                r.v1 = std::min(r.v1, quad.v1);
+                if (r.u0 < r.u1 && r.v0 < r.v1) {
+                    rects.emplace_back(&quad, r);
+                }
+            }
+        }
         const auto count = static_cast<unsigned>(rects.size());
         mesh.triangles = 2 * count;
         if (count == 0) {
@@ -149,15 +194,18 @@ void LayerTrim::Build(RenderSystem& renderSystem, const TextureCoverage& coverag
         mesh.vertices->Lock(0, 4 * count);
         mesh.indices->Lock(0, 6 * count);
         for (unsigned i = 0; i < count; ++i) {
-            const TextureCoverage::Rect& r = rects[i];
-            const float corners[4][2] = {{r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v0}, {r.u0, r.v1}};
+            const Quad& quad = *rects[i].first;
+            const TextureCoverage::Rect& r = rects[i].second;
+            const float corners[4][2] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
             for (unsigned k = 0; k < 4; ++k) {
                 const float u = corners[k][0], v = corners[k][1];
-                mesh.vertices->SetPosition(4 * i + k, {xOf(u), yOf(v), quad.z});
-                mesh.vertices->SetNormal(4 * i + k, {0, 0, 1});
+                mesh.vertices->SetPosition(4 * i + k, quad.At(u, v));
+                mesh.vertices->SetNormal(4 * i + k, quad.normal);
                 mesh.vertices->SetTexCoord(4 * i + k, u, v);
             }
-            const unsigned order[6] = {0, 1, 2, 2, 1, 3};
+            // Counter-clockwise seen from alongU × alongV, or the other way as the quad was.
+            const unsigned forward[6] = {0, 1, 2, 0, 2, 3}, backward[6] = {0, 2, 1, 0, 3, 2};
+            const unsigned* order = quad.facing > 0 ? forward : backward;
             for (unsigned k = 0; k < 6; ++k) {
                 mesh.indices->SetIndex(6 * i + k, 4 * i + order[k]);
             }
@@ -165,7 +213,8 @@ void LayerTrim::Build(RenderSystem& renderSystem, const TextureCoverage& coverag
         mesh.vertices->Unlock();
         mesh.indices->Unlock();
     };
-    make(cover, TextureCoverage::kAnyOpaque, 0);
+    make(solid, TextureCoverage::kAllOpaque, 0);
+    make(cover, TextureCoverage::kAnyOpaque, TextureCoverage::kAllOpaque);
     make(edge, TextureCoverage::kAnyVisible, TextureCoverage::kAllOpaque);
     make(visible, TextureCoverage::kAnyVisible, 0);
     colour = 0xFFFFFFFFu;
@@ -177,7 +226,7 @@ void LayerTrim::SetColour(std::uint32_t argb) {
         return;
     }
     colour = argb;
-    for (Mesh* mesh : {&cover, &edge, &visible}) {
+    for (Mesh* mesh : {&solid, &cover, &edge, &visible}) {
         if (!mesh->vertices) {
             continue;
         }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "engine/math/Vector3.h"
 
 namespace VarnelEngine {
 
@@ -12,10 +15,11 @@ class Texture2D;
 class TextureCoverage;
 class VertexBuffer;
 
-// A flat layer's unit quad cut down to the cells of its picture that show (see
-// TextureCoverage): the opaque pass draws only cells holding opaque texels, the blended pass
-// only cells that are neither empty nor wholly opaque, or every cell that shows while the
-// layer fades. Same picture, a fraction of the fragments.
+// A flat layer's quads cut down to the cells of its picture that show (see TextureCoverage):
+// the opaque pass draws the cells opaque throughout as solid and only the other cells
+// holding opaque texels with its alpha test; the blended pass draws only cells that are
+// neither empty nor wholly opaque, or every cell that shows while the layer fades. Same
+// picture, a fraction of the fragments.
 class LayerTrim {
 public:
     struct Mesh {
@@ -26,23 +30,32 @@ public:
 
     ~LayerTrim();
 
-    // A quad's corners: positions x0..x1 × y0..y1 at depth z showing u0..u1 × v0..v1, u
-    // along x and v along y (either may run backwards).
+    // A flat parallelogram showing u0..u1 × v0..v1 of the picture stretched over it: the
+    // point at (u, v) is origin + (u − u0) / (u1 − u0) · alongU + (v − v0) / (v1 − v0) · alongV.
+    // facing: the winding of its first triangle seen from alongU × alongV (+1 or −1).
     struct Quad {
-        float x0, x1, y0, y1, z, u0, u1, v0, v1;
+        Vector3 origin, alongU, alongV, normal;
+        float u0, u1, v0, v1;
+        float facing;
         bool operator==(const Quad&) const = default;
+        Vector3 At(float u, float v) const;
     };
 
-    // The trim for a model drawn as a layer, made or refreshed in model.trim; null when the
-    // model is not a plain quad over one clamped picture with a coverage grid.
+    // The trim for a model, made or refreshed in model.trim; null when the model is not
+    // made of flat quads over one clamped picture with a coverage grid.
     static LayerTrim* For(Model& model, RenderSystem& renderSystem);
-    // The quad four vertices make, if they make an axis-aligned one with its picture
-    // stretched along the axes.
-    static bool QuadOf(const VertexBuffer& vertices, Quad& quad);
+    // The quads a mesh is made of: four vertices each, their triangles among their own four
+    // (a list of six indices per quad, or one four-index strip). False for anything else.
+    static bool QuadsOf(const VertexBuffer& vertices, const IndexBuffer& indices, bool strip,
+                        unsigned indexCount, std::vector<Quad>& quads);
 
+    // The opaque pass: cells opaque throughout, then cells with some opaque texel.
+    const Mesh& Solid() const { return solid; }
     const Mesh& Cover() const { return cover; }
     // The blended pass's cells; the cover pass already drew the opaque ones unless faded.
     const Mesh& Blend() const { return faded ? visible : edge; }
+    // Every cell that shows: a blended model drawn in one pass.
+    const Mesh& Visible() const { return visible; }
     bool IsFaded() const { return faded; }
 
 private:
@@ -51,11 +64,11 @@ private:
     void SetColour(std::uint32_t argb);
 
     const Texture2D* texture = nullptr;
-    Quad quad{};
+    std::vector<Quad> quads;
     bool coloured = false;
     std::uint32_t colour = 0xFFFFFFFFu;
     bool faded = false;
-    Mesh cover, edge, visible;
+    Mesh solid, cover, edge, visible;
 };
 
 }  // namespace VarnelEngine

@@ -359,6 +359,22 @@ void ModelManager::OpaqueFrontToBack(std::vector<Model*>& list) {
     }
 }
 
+void ModelManager::DrawTrimmed(Model* m) {
+    // Blending by source alpha adds nothing where alpha is 0: a flat sprite is drawn only
+    // over the cells of its picture that show.
+    const ShaderUser* user = m->shaderUser;
+    const bool blendsBySourceAlpha =
+        user && (user->flags & 1) && user->srcBlend == kBlendSrcAlpha &&
+        (user->dstBlend == kBlendInvSrcAlpha || user->dstBlend == kBlendOne);
+    LayerTrim* trim = blendsBySourceAlpha ? LayerTrim::For(*m, *services.renderSystem) : nullptr;
+    if (!trim) {
+        m->Draw();
+    } else if (trim->Visible().triangles != 0) {
+        const LayerTrim::Mesh& part = trim->Visible();
+        m->DrawMesh(*part.vertices, *part.indices, part.triangles, false);
+    }
+}
+
 void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
     RenderSystem* rs = services.renderSystem;
     const std::size_t end = drawList.size();
@@ -387,11 +403,17 @@ void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
             if (!covers(m)) {
                 continue;
             }
+            LayerTrim* trim = trimOf(m);
+            if (trim && trim->IsFaded()) {
+                continue;  // a fading layer has no opaque texel
+            }
+            if (trim) {
+                rs->SetLayer(RenderSystem::kLayerSolid, depthOf(i));
+                drawPart(m, trim->Solid());
+            }
             rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
-            if (LayerTrim* trim = trimOf(m)) {
-                if (!trim->IsFaded()) {  // a fading layer has no opaque texel
-                    drawPart(m, trim->Cover());
-                }
+            if (trim) {
+                drawPart(m, trim->Cover());
             } else {
                 m->Draw();
             }
@@ -455,7 +477,7 @@ void ModelManager::Render() {
         DrawLayers(layers, RenderSystem::kLayerCover);
     }
     for (std::size_t i = 0; i < layers; ++i) {
-        drawList[i]->Draw();
+        DrawTrimmed(drawList[i]);
     }
     if (layered && !coverFirst) {
         DrawLayers(layers, RenderSystem::kLayerCover);

@@ -72,6 +72,8 @@ public:
     static void OpaqueFrontToBack(std::vector<Model*>& list);
 
 private:
+    // Draws a model, a flat sprite blended by source alpha only where its picture shows.
+    void DrawTrimmed(Model* model);
     // One pass (RenderSystem::LayerPass) of drawList from first on as layers.
     void DrawLayers(std::size_t first, unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);

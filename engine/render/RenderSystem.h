@@ -146,7 +146,9 @@ public:
     // with the layer; kLayerBlend then draws the rest, blended, in order, where nothing
     // nearer was drawn. kLayerOff draws as the states say. A backend without a depth
     // buffer ignores it, and the caller then draws the layers once, in order.
-    enum LayerPass : unsigned { kLayerOff = 0, kLayerCover = 1, kLayerBlend = 2 };
+    // kLayerSolid is kLayerCover for parts known to be opaque throughout: drawn without any
+    // per-fragment alpha test, so hidden fragments are dropped before they are shaded.
+    enum LayerPass : unsigned { kLayerOff = 0, kLayerCover = 1, kLayerBlend = 2, kLayerSolid = 3 };
     virtual bool SupportsLayers() const { return false; }
     virtual void SetLayer(LayerPass /*pass*/, float /*depth*/) {}
 

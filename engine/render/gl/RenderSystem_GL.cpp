@@ -736,7 +736,7 @@ void RenderSystem_GL::UpdateAmbientColor() {
 
 void RenderSystem_GL::UpdateAlphaBlend() {
     // Covering layers are drawn unblended: only their opaque texels pass.
-    if (alphaBlend && layer != kLayerCover) {
+    if (alphaBlend && layer != kLayerCover && layer != kLayerSolid) {
         glEnable(GL_BLEND);
     } else {
         glDisable(GL_BLEND);
@@ -748,7 +748,9 @@ void RenderSystem_GL::ApplyAlphaTest() {
     // Blending by source alpha adds nothing where alpha is 0: such fragments are dropped
     // before blending instead of being read, blended and written back unchanged.
     AlphaTest wanted = kAlphaTestOff;
-    if (alphaBlend && layer == kLayerCover) {
+    if (layer == kLayerSolid) {
+        wanted = kAlphaTestOff;
+    } else if (alphaBlend && layer == kLayerCover) {
         wanted = kAlphaTestOpaque;
     } else if (alphaBlend && srcBlend == kBlendSrcAlpha &&
                (dstBlend == kBlendInvSrcAlpha || dstBlend == kBlendOne)) {
@@ -951,7 +953,7 @@ void RenderSystem_GL::UpdateZ() {
 }
 
 void RenderSystem_GL::UpdateZWrite() {
-    const bool write = layer == kLayerOff ? depthWrite : layer == kLayerCover;
+    const bool write = layer == kLayerOff ? depthWrite : layer != kLayerBlend;
     glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 

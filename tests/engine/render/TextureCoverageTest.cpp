@@ -5,6 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/LayerTrim.h"
 #include "engine/render/TextureCoverage.h"
+#include "engine/render/gl/IndexBuffer_GL.h"
 #include "engine/render/gl/VertexBuffer_GL.h"
 
 using namespace VarnelEngine;
@@ -83,10 +84,10 @@ TEST(TextureCoverageTest, NoGridWithoutAlphaOrForASmallPicture) {
     EXPECT_FLOAT_EQ(all[0].v1, 1.0f);
 }
 
-TEST(LayerTrimTest, OnlyAxisAlignedQuadsWithTheirPictureOnceAcross) {
+TEST(LayerTrimTest, FlatQuadsWithTheirPictureOnceAcross) {
     struct Case {
         const char* what;
-        float xy[4][3];
+        float xyz[4][3];
         float uv[4][2];
         bool quad;
     };
@@ -99,39 +100,76 @@ TEST(LayerTrimTest, OnlyAxisAlignedQuadsWithTheirPictureOnceAcross) {
          {{0, 0, 2}, {4, 0, 2}, {4, 2, 2}, {0, 2, 2}},
          {{0.5f, 0}, {0, 0}, {0, 0.25f}, {0.5f, 0.25f}},
          true},
+        {"lying on the ground, turned",
+         {{0, 0, 0}, {1, 1, 0}, {0, 2, 0}, {-1, 1, 0}},
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         true},
         {"picture turned a quarter",
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
          {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
-         false},
+         true},
         {"tiled twice",
          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
          {{0, 0}, {2, 0}, {2, 1}, {0, 1}},
          false},
-        {"not a rectangle",
+        {"not a parallelogram",
          {{0, 0, 0}, {1, 0, 0}, {1.5f, 1, 0}, {0, 1, 0}},
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
          false},
-        {"tilted in depth",
-         {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}},
-         {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+        {"picture not along the sides",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+         {{0, 0}, {1, 0}, {0.5f, 1}, {0, 1}},
          false},
     };
     for (const Case& c : cases) {
         VertexBuffer_GL vertices(nullptr, 0, false, 4);
+        IndexBuffer_GL indices(nullptr, 0, 6);
+        const unsigned order[6] = {0, 1, 2, 0, 2, 3};
         for (unsigned i = 0; i < 4; ++i) {
-            vertices.SetPosition(i, {c.xy[i][0], c.xy[i][1], c.xy[i][2]});
+            vertices.SetPosition(i, {c.xyz[i][0], c.xyz[i][1], c.xyz[i][2]});
+            vertices.SetNormal(i, {0, 0, 1});
             vertices.SetTexCoord(i, c.uv[i][0], c.uv[i][1]);
         }
-        LayerTrim::Quad quad{};
-        EXPECT_EQ(LayerTrim::QuadOf(vertices, quad), c.quad) << c.what;
+        for (unsigned k = 0; k < 6; ++k) {
+            indices.SetIndex(k, order[k]);
+        }
+        std::vector<LayerTrim::Quad> quads;
+        EXPECT_EQ(LayerTrim::QuadsOf(vertices, indices, false, 6, quads), c.quad) << c.what;
+        if (c.quad) {
+            // The quad puts every corner's picture point back where the vertex is.
+            for (unsigned i = 0; i < 4; ++i) {
+                Vector3 p = quads.at(0).At(c.uv[i][0], c.uv[i][1]);
+                EXPECT_NEAR(p.x, c.xyz[i][0], 1e-5f) << c.what;
+                EXPECT_NEAR(p.y, c.xyz[i][1], 1e-5f) << c.what;
+                EXPECT_NEAR(p.z, c.xyz[i][2], 1e-5f) << c.what;
+            }
+        }
     }
-    VertexBuffer_GL mirrored(nullptr, 0, false, 4);
-    const Case& m = cases[1];
-    for (unsigned i = 0; i < 4; ++i) {
-        mirrored.SetPosition(i, {m.xy[i][0], m.xy[i][1], m.xy[i][2]});
-        mirrored.SetTexCoord(i, m.uv[i][0], m.uv[i][1]);
+}
+
+TEST(LayerTrimTest, MeshesOfSeparateQuadsOnlyAndTheirWindingKept) {
+    // Two quads side by side; the second wound the other way.
+    VertexBuffer_GL vertices(nullptr, 0, false, 8);
+    IndexBuffer_GL indices(nullptr, 0, 12);
+    for (unsigned q = 0; q < 2; ++q) {
+        const float x = 2.0f * q;
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (unsigned i = 0; i < 4; ++i) {
+            vertices.SetPosition(4 * q + i, {x + corners[i][0], corners[i][1], 0});
+            vertices.SetNormal(4 * q + i, {0, 0, 1});
+            vertices.SetTexCoord(4 * q + i, corners[i][0], corners[i][1]);
+        }
     }
-    LayerTrim::Quad quad{};
-    ASSERT_TRUE(LayerTrim::QuadOf(mirrored, quad));
-    EXPECT_EQ(quad, (LayerTrim::Quad{0, 4, 0, 2, 2, 0.5f, 0, 0, 0.25f}));
+    const unsigned order[12] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6};
+    for (unsigned k = 0; k < 12; ++k) {
+        indices.SetIndex(k, order[k]);
+    }
+    std::vector<LayerTrim::Quad> quads;
+    ASSERT_TRUE(LayerTrim::QuadsOf(vertices, indices, false, 12, quads));
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].facing, 1.0f);
+    EXPECT_EQ(quads[1].facing, -1.0f);
+    // A triangle reaching into the other quad's vertices: not separate quads.
+    indices.SetIndex(5, 4);
+    EXPECT_FALSE(LayerTrim::QuadsOf(vertices, indices, false, 12, quads));
 }
