@@ -30,6 +30,9 @@ namespace {
 // GL_ARB_pipeline_statistics_query, which the 2.1 headers do not name.
 constexpr GLenum kFragmentShaderInvocations = 0x82F4;
 
+// Blended fragments with alpha at or below this change no pixel visibly (7.5 of 255).
+constexpr GLfloat kInvisibleAlpha = 7.5f / 255.0f;
+
 // Entry points beyond OpenGL 1.1, which the system library need not export.
 struct GLFunctions {
     PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
@@ -770,7 +773,9 @@ void RenderSystem_GL::ApplyAlphaTest() {
                 glAlphaFunc(GL_LESS, 1.0f);
                 break;
             default:
-                glAlphaFunc(GL_GREATER, 0.0f);
+                // Below 8/255 a fragment moves its pixel by less than 8 levels, which is not
+                // seen; a soft edge or shadow then ends where it fades out of sight.
+                glAlphaFunc(GL_GREATER, kInvisibleAlpha);
                 break;
         }
         glEnable(GL_ALPHA_TEST);
