@@ -19,7 +19,8 @@ using namespace ModelFlags;
 
 ModelManager::ModelManager(MessageManager* log, FileManager* fileManager, TimerManager* timers,
                            RenderSystem* renderSystem, CameraManager* cameraManager,
-                           LightManager* lightManager, ShaderManager* shaderManager) {
+                           LightManager* lightManager, ShaderManager* shaderManager)
+    : batch(renderSystem) {
     services.log = log;
     services.fileManager = fileManager;
     services.timers = timers;
@@ -358,36 +359,37 @@ void ModelManager::OpaqueFrontToBack(std::vector<Model*>& list) {
     }
 }
 
-void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
+void ModelManager::DrawLayers(unsigned pass) {
     RenderSystem* rs = services.renderSystem;
-    const std::size_t end = drawList.size();
+    const std::size_t runCount = layerRuns.GetCount();
     // Later layers nearer; 2^-16 apart stays distinct in a 16-bit depth buffer and, for a
     // few hundred layers, nearer than any depth the scene leaves.
-    auto depthOf = [end](std::size_t i) {
-        return std::min(0.25f, static_cast<float>(end - i) / 65536.0f);
+    auto depthOf = [runCount](std::size_t r) {
+        return std::min(0.25f, static_cast<float>(runCount - r) / 65536.0f);
     };
     auto blended = [](const Model* m) { return (m->shaderUser->flags & 1) != 0; };
-    // Only blending by source alpha can be split into opaque texels and the rest.
+    // Only blending by source alpha can be split into opaque texels and the rest. The models
+    // of a run agree on all of it.
     auto covers = [&](const Model* m) {
         return m->shaderUser && !m->overlapsItself &&
                (!blended(m) || (m->shaderUser->srcBlend == kBlendSrcAlpha &&
                                 m->shaderUser->dstBlend == kBlendInvSrcAlpha));
     };
     if (pass == RenderSystem::kLayerCover) {
-        for (std::size_t i = end; i-- > first;) {
-            if (covers(drawList[i])) {
-                rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
-                drawList[i]->Draw();
+        for (std::size_t r = runCount; r-- > 0;) {
+            if (covers(layerRuns.GetModels(r)[0])) {
+                rs->SetLayer(RenderSystem::kLayerCover, depthOf(r));
+                batch.Draw(layerRuns.GetModels(r), layerRuns.GetSize(r));
             }
         }
     } else {
-        for (std::size_t i = first; i < end; ++i) {
-            Model* m = drawList[i];
+        for (std::size_t r = 0; r < runCount; ++r) {
+            Model* m = layerRuns.GetModels(r)[0];
             if (m->shaderUser && !blended(m) && covers(m)) {
                 continue;  // drawn whole by the cover pass
             }
-            rs->SetLayer(RenderSystem::kLayerBlend, depthOf(i));
-            m->Draw();
+            rs->SetLayer(RenderSystem::kLayerBlend, depthOf(r));
+            batch.Draw(layerRuns.GetModels(r), layerRuns.GetSize(r));
         }
     }
     rs->SetLayer(RenderSystem::kLayerOff, 0);
@@ -431,17 +433,23 @@ void ModelManager::Render() {
     const bool coverFirst =
         layered && std::all_of(drawList.begin(), drawList.begin() + layers,
                                [](const Model* m) { return (m->flags & kDepthTest) != 0; });
-    if (coverFirst) {
-        DrawLayers(layers, RenderSystem::kLayerCover);
+    // Models that share every state are drawn as one, gathered only where the order does
+    // not show.
+    batch.Group(drawList, 0, layers, false, sceneRuns);
+    if (layered) {
+        batch.Group(drawList, layers, drawList.size(), true, layerRuns);
     }
-    for (std::size_t i = 0; i < layers; ++i) {
-        drawList[i]->Draw();
+    if (coverFirst) {
+        DrawLayers(RenderSystem::kLayerCover);
+    }
+    for (std::size_t r = 0; r < sceneRuns.GetCount(); ++r) {
+        batch.Draw(sceneRuns.GetModels(r), sceneRuns.GetSize(r));
     }
     if (layered && !coverFirst) {
-        DrawLayers(layers, RenderSystem::kLayerCover);
+        DrawLayers(RenderSystem::kLayerCover);
     }
     if (layered) {
-        DrawLayers(layers, RenderSystem::kLayerBlend);
+        DrawLayers(RenderSystem::kLayerBlend);
     }
     for (Model* model : drawList) {
         statistics.drawnPrimitives += model->drawCount;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Model.h"
+#include "engine/render/ModelBatch.h"
 #include "engine/render/ObjectManager.h"
 
 namespace VarnelEngine {
@@ -72,8 +73,8 @@ public:
     static void OpaqueFrontToBack(std::vector<Model*>& list);
 
 private:
-    // One pass (RenderSystem::LayerPass) of drawList from first on as layers.
-    void DrawLayers(std::size_t first, unsigned pass);
+    // One pass (RenderSystem::LayerPass) of layerRuns as layers.
+    void DrawLayers(unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     Model* BuildFromFile(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     ShaderUser* RegisterDefault() const;
@@ -97,6 +98,8 @@ private:
     ObjectManager<Model> models;
     std::vector<Model*> drawList;
     Statistics statistics;
+    ModelBatch batch;
+    ModelBatch::Runs sceneRuns, layerRuns;
 };
 
 }  // namespace VarnelEngine
