@@ -143,6 +143,20 @@ bool LayerTrim::QuadsOf(const VertexBuffer& vertices, const IndexBuffer& indices
     return true;
 }
 
+bool LayerTrim::Applies(const Model& model) {
+    const ShaderUser* user = model.shaderUser;
+    if (!user || !(user->flags & 1) || user->srcBlend != kBlendSrcAlpha ||
+        (user->dstBlend != kBlendInvSrcAlpha && user->dstBlend != kBlendOne)) {
+        return false;
+    }
+    const Texture2D* picture = PlainPicture(model);
+    std::uint32_t argb = 0;
+    std::vector<Quad> quads;
+    return picture && picture->GetCoverage() && UniformColour(*model.vertexBuffer, argb) &&
+           QuadsOf(*model.vertexBuffer, *model.indexBuffer, model.strip,
+                   model.strip ? model.primitiveCount + 2 : model.primitiveCount * 3, quads);
+}
+
 LayerTrim* LayerTrim::For(Model& model, RenderSystem& renderSystem) {
     const Texture2D* picture = PlainPicture(model);
     const TextureCoverage* coverage = picture ? picture->GetCoverage() : nullptr;

@@ -44,6 +44,9 @@ public:
     // The trim for a model, made or refreshed in model.trim; null when the model is not
     // made of flat quads over one clamped picture with a coverage grid.
     static LayerTrim* For(Model& model, RenderSystem& renderSystem);
+    // Whether For would trim the model and it blends by source alpha, where leaving out
+    // cells that do not show changes nothing; such models are drawn one by one.
+    static bool Applies(const Model& model);
     // The quads a mesh is made of: four vertices each, their triangles among their own four
     // (a list of six indices per quad, or one four-index strip). False for anything else.
     static bool QuadsOf(const VertexBuffer& vertices, const IndexBuffer& indices, bool strip,

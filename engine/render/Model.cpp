@@ -232,22 +232,13 @@ void Model::Prepare(bool cull) {
     }
 }
 
-void Model::Draw() {
-    if (!indexBuffer || !vertexBuffer) {
-        return;
-    }
-    DrawMesh(*vertexBuffer, *indexBuffer, primitiveCount, strip);
+bool Model::IsDrawable() const {
+    return IsActive() && drawCount != 0 && shaderUser && indexBuffer && vertexBuffer &&
+           shaderUser->stageCount <= services.renderSystem->GetStageCount();
 }
 
-void Model::DrawMesh(VertexBuffer& vertices, IndexBuffer& indices, unsigned triangles,
-                     bool asStrip) {
-    if (!IsActive() || drawCount == 0 || !shaderUser || triangles == 0) {
-        return;
-    }
+unsigned Model::ApplyDrawStates(const Matrix4& drawWorld, unsigned cullPasses[2]) const {
     RenderSystem* renderSystem = services.renderSystem;
-    if (shaderUser->stageCount > renderSystem->GetStageCount()) {
-        return;
-    }
     if (camera && services.cameraManager) {
         services.cameraManager->Apply(camera, (flags & kDepthBiased) != 0);
     }
@@ -258,23 +249,40 @@ void Model::DrawMesh(VertexBuffer& vertices, IndexBuffer& indices, unsigned tria
         renderSystem->SetLighting(lit);
     }
     renderSystem->SetNormalizeNormals(lit);
-    renderSystem->SetWorldMatrix(GetDrawWorld());
+    renderSystem->SetWorldMatrix(drawWorld);
     renderSystem->SetZ((flags & kDepthTest) != 0);
     renderSystem->SetZWrite(!(flags & kNoDepthWrite));
 
-    unsigned passes[2];
-    unsigned passCount = 1;
     if (flags & kTwoPasses) {
-        passes[0] = kCullCounterClockwise;
-        passes[1] = kCullClockwise;
-        passCount = 2;
-    } else if (flags & kCullCW) {
-        passes[0] = kCullClockwise;
-    } else if (flags & kCullCCW) {
-        passes[0] = kCullCounterClockwise;
-    } else {
-        passes[0] = kCullNone;
+        cullPasses[0] = kCullCounterClockwise;
+        cullPasses[1] = kCullClockwise;
+        return 2;
     }
+    if (flags & kCullCW) {
+        cullPasses[0] = kCullClockwise;
+    } else if (flags & kCullCCW) {
+        cullPasses[0] = kCullCounterClockwise;
+    } else {
+        cullPasses[0] = kCullNone;
+    }
+    return 1;
+}
+
+void Model::Draw() {
+    if (!IsDrawable()) {
+        return;
+    }
+    DrawMesh(*vertexBuffer, *indexBuffer, primitiveCount, strip);
+}
+
+void Model::DrawMesh(VertexBuffer& vertices, IndexBuffer& indices, unsigned triangles,
+                     bool asStrip) {
+    if (!IsDrawable() || triangles == 0) {
+        return;
+    }
+    unsigned passes[2];
+    const unsigned passCount = ApplyDrawStates(GetDrawWorld(), passes);
+    RenderSystem* renderSystem = services.renderSystem;
     for (unsigned p = 0; p < passCount; ++p) {
         renderSystem->SetCullMode(passes[p]);
         shaderUser->Apply();

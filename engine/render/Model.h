@@ -80,6 +80,11 @@ public:
     void Prepare(bool cull);
     // Draws with the camera, lighting, world matrix, depth and cull states and the shader.
     void Draw();
+    // Active, with something to draw, buffers and a shader the device has stages for.
+    bool IsDrawable() const;
+    // Sets the camera, lighting, world, depth states of Draw with drawWorld as the world
+    // matrix; gives the cull mode of each pass and the number of passes (1 or 2).
+    unsigned ApplyDrawStates(const Matrix4& drawWorld, unsigned cullPasses[2]) const;
 
     // The world matrix used for culling and drawing: relative cameras wrap it in their
     // pre- and post-transforms.

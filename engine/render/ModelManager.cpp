@@ -20,7 +20,8 @@ using namespace ModelFlags;
 
 ModelManager::ModelManager(MessageManager* log, FileManager* fileManager, TimerManager* timers,
                            RenderSystem* renderSystem, CameraManager* cameraManager,
-                           LightManager* lightManager, ShaderManager* shaderManager) {
+                           LightManager* lightManager, ShaderManager* shaderManager)
+    : batch(renderSystem) {
     services.log = log;
     services.fileManager = fileManager;
     services.timers = timers;
@@ -375,16 +376,25 @@ void ModelManager::DrawTrimmed(Model* m) {
     }
 }
 
-void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
+void ModelManager::DrawRun(Model* const* run, std::size_t count) {
+    if (count == 1) {
+        DrawTrimmed(run[0]);
+    } else {
+        batch.Draw(run, count);
+    }
+}
+
+void ModelManager::DrawLayers(unsigned pass) {
     RenderSystem* rs = services.renderSystem;
-    const std::size_t end = drawList.size();
+    const std::size_t runCount = layerRuns.GetCount();
     // Later layers nearer; 2^-16 apart stays distinct in a 16-bit depth buffer and, for a
     // few hundred layers, nearer than any depth the scene leaves.
-    auto depthOf = [end](std::size_t i) {
-        return std::min(0.25f, static_cast<float>(end - i) / 65536.0f);
+    auto depthOf = [runCount](std::size_t r) {
+        return std::min(0.25f, static_cast<float>(runCount - r) / 65536.0f);
     };
     auto blended = [](const Model* m) { return (m->shaderUser->flags & 1) != 0; };
-    // Only blending by source alpha can be split into opaque texels and the rest.
+    // Only blending by source alpha can be split into opaque texels and the rest. The models
+    // of a run agree on all of it.
     auto covers = [&](const Model* m) {
         return m->shaderUser && !m->overlapsItself &&
                (!blended(m) || (m->shaderUser->srcBlend == kBlendSrcAlpha &&
@@ -398,37 +408,39 @@ void ModelManager::DrawLayers(std::size_t first, unsigned pass) {
         }
     };
     if (pass == RenderSystem::kLayerCover) {
-        for (std::size_t i = end; i-- > first;) {
-            Model* m = drawList[i];
+        for (std::size_t r = runCount; r-- > 0;) {
+            Model* m = layerRuns.GetModels(r)[0];
             if (!covers(m)) {
                 continue;
             }
-            LayerTrim* trim = trimOf(m);
+            // Runs of more than one model are never trimmed (ModelBatch::Shareable).
+            LayerTrim* trim = layerRuns.GetSize(r) == 1 ? trimOf(m) : nullptr;
             if (trim && trim->IsFaded()) {
                 continue;  // a fading layer has no opaque texel
             }
             if (trim) {
-                rs->SetLayer(RenderSystem::kLayerSolid, depthOf(i));
+                rs->SetLayer(RenderSystem::kLayerSolid, depthOf(r));
                 drawPart(m, trim->Solid());
             }
-            rs->SetLayer(RenderSystem::kLayerCover, depthOf(i));
+            rs->SetLayer(RenderSystem::kLayerCover, depthOf(r));
             if (trim) {
                 drawPart(m, trim->Cover());
             } else {
-                m->Draw();
+                batch.Draw(layerRuns.GetModels(r), layerRuns.GetSize(r));
             }
         }
     } else {
-        for (std::size_t i = first; i < end; ++i) {
-            Model* m = drawList[i];
+        for (std::size_t r = 0; r < runCount; ++r) {
+            Model* m = layerRuns.GetModels(r)[0];
             if (m->shaderUser && !blended(m) && covers(m)) {
                 continue;  // drawn whole by the cover pass
             }
-            rs->SetLayer(RenderSystem::kLayerBlend, depthOf(i));
-            if (LayerTrim* trim = covers(m) ? trimOf(m) : nullptr) {
+            rs->SetLayer(RenderSystem::kLayerBlend, depthOf(r));
+            LayerTrim* trim = layerRuns.GetSize(r) == 1 && covers(m) ? trimOf(m) : nullptr;
+            if (trim) {
                 drawPart(m, trim->Blend());
             } else {
-                m->Draw();
+                batch.Draw(layerRuns.GetModels(r), layerRuns.GetSize(r));
             }
         }
     }
@@ -473,17 +485,23 @@ void ModelManager::Render() {
     const bool coverFirst =
         layered && std::all_of(drawList.begin(), drawList.begin() + layers,
                                [](const Model* m) { return (m->flags & kDepthTest) != 0; });
-    if (coverFirst) {
-        DrawLayers(layers, RenderSystem::kLayerCover);
+    // Models that share every state are drawn as one, gathered only where the order does
+    // not show.
+    batch.Group(drawList, 0, layers, false, sceneRuns);
+    if (layered) {
+        batch.Group(drawList, layers, drawList.size(), true, layerRuns);
     }
-    for (std::size_t i = 0; i < layers; ++i) {
-        DrawTrimmed(drawList[i]);
+    if (coverFirst) {
+        DrawLayers(RenderSystem::kLayerCover);
+    }
+    for (std::size_t r = 0; r < sceneRuns.GetCount(); ++r) {
+        DrawRun(sceneRuns.GetModels(r), sceneRuns.GetSize(r));
     }
     if (layered && !coverFirst) {
-        DrawLayers(layers, RenderSystem::kLayerCover);
+        DrawLayers(RenderSystem::kLayerCover);
     }
     if (layered) {
-        DrawLayers(layers, RenderSystem::kLayerBlend);
+        DrawLayers(RenderSystem::kLayerBlend);
     }
     for (Model* model : drawList) {
         statistics.drawnPrimitives += model->drawCount;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Model.h"
+#include "engine/render/ModelBatch.h"
 #include "engine/render/ObjectManager.h"
 
 namespace VarnelEngine {
@@ -74,8 +75,10 @@ public:
 private:
     // Draws a model, a flat sprite blended by source alpha only where its picture shows.
     void DrawTrimmed(Model* model);
-    // One pass (RenderSystem::LayerPass) of drawList from first on as layers.
-    void DrawLayers(std::size_t first, unsigned pass);
+    // A run of ModelBatch::Group: one model trimmed, several as one draw.
+    void DrawRun(Model* const* run, std::size_t count);
+    // One pass (RenderSystem::LayerPass) of layerRuns as layers.
+    void DrawLayers(unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     Model* BuildFromFile(const std::string& name, Camera* camera, std::uint32_t extraFlags);
     ShaderUser* RegisterDefault() const;
@@ -99,6 +102,8 @@ private:
     ObjectManager<Model> models;
     std::vector<Model*> drawList;
     Statistics statistics;
+    ModelBatch batch;
+    ModelBatch::Runs sceneRuns, layerRuns;
 };
 
 }  // namespace VarnelEngine

@@ -106,8 +106,7 @@ TEST(ModelLayers, OpaqueTexelsFirstTopmostFirstThenTheRestInOrder) {
          {{cover, step, 5},
           {cover, 3 * step, 3},
           {cover, 4 * step, 2},
-          {off, 0, 0},
-          {off, 0, 1},
+          {off, 0, 0},  // the scene's two boxes share every state: one draw
           {blend, 4 * step, 2},
           {blend, 2 * step, 4},
           {blend, step, 5}}},

@@ -1,0 +1,412 @@
+#include "engine/render/ModelBatch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LayerTrim.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderUser.h"
+
+namespace VarnelEngine {
+
+using namespace ModelFlags;
+
+namespace {
+
+// The flags that set drawing states; the rest only steer preparing and sorting.
+constexpr std::uint32_t kStateFlags =
+    kLighting | kDepthTest | kDepthBiased | kCullCW | kCullCCW | kTwoPasses | kNoDepthWrite;
+
+// How many models a run may leave behind before it stops looking for partners.
+constexpr std::size_t kMaxPassed = 256;
+
+// Models with more vertices count as covering the whole screen rather than being walked.
+constexpr unsigned kMaxBoundedVertices = 16384;
+
+// Indices within the buffer's vertices and enough of them: otherwise the model is drawn on
+// its own, where the render system reports the fault.
+bool Fits(const Model& model) {
+    IndexBuffer& indices = *model.indexBuffer;
+    if (indices.IsRangeDirty()) {
+        indices.UpdateRange();
+    }
+    const unsigned needed = model.strip ? model.primitiveCount + 2 : model.primitiveCount * 3;
+    return model.primitiveCount != 0 && needed <= indices.GetCount() &&
+           indices.GetMinIndex() + indices.GetIndexRange() <= model.vertexBuffer->GetVertexCount();
+}
+
+Texture2D* StageTexture(const ShaderUser& user, unsigned stage) {
+    const Shader* shader = user.GetShader();
+    return shader ? shader->GetTexture(stage, user.stages[stage].currentFrame) : nullptr;
+}
+
+bool SameMaterial(const ShaderUser& x, const ShaderUser& y) {
+    if ((x.flags & 1) != (y.flags & 1) || x.stageCount != y.stageCount) {
+        return false;
+    }
+    if ((x.flags & 1) && (x.srcBlend != y.srcBlend || x.dstBlend != y.dstBlend)) {
+        return false;
+    }
+    for (unsigned j = 0; j < x.stageCount; ++j) {
+        const ShaderDescriptor::Stage& s = x.stages[j];
+        const ShaderDescriptor::Stage& t = y.stages[j];
+        if (StageTexture(x, j) != StageTexture(y, j) || (s.stageFlags & 1) != (t.stageFlags & 1) ||
+            s.addressU != t.addressU || s.addressV != t.addressV || s.scaleU != t.scaleU ||
+            s.scaleV != t.scaleV || s.offsetU != t.offsetU || s.offsetV != t.offsetV) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float ReadFloat(const std::uint8_t* p) {
+    float value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+void WriteVector(std::uint8_t* p, const Vector3& v) {
+    std::memcpy(p, &v.x, 4);
+    std::memcpy(p + 4, &v.y, 4);
+    std::memcpy(p + 8, &v.z, 4);
+}
+
+Vector3 ReadVector(const std::uint8_t* p) {
+    return {ReadFloat(p), ReadFloat(p + 4), ReadFloat(p + 8)};
+}
+
+}  // namespace
+
+ModelBatch::ModelBatch(RenderSystem* renderSystem) : renderSystem(renderSystem) {}
+
+ModelBatch::~ModelBatch() = default;
+
+bool ModelBatch::Shareable(const Model& model) {
+    // Two cull passes over a run draw every back face before any front face; only opaque
+    // models with depth writes come out the same.
+    // A trimmed sprite or layer draws only the cells of its picture that show.
+    return model.IsDrawable() && !model.secondShaderUser &&
+           (!(model.GetFlags() & kTwoPasses) || OrderFree(model)) && Fits(model) &&
+           !LayerTrim::Applies(model);
+}
+
+bool ModelBatch::SameState(const Model& a, const Model& b) {
+    return a.camera == b.camera && ((a.GetFlags() ^ b.GetFlags()) & kStateFlags) == 0 &&
+           a.vertexBuffer->HasColors() == b.vertexBuffer->HasColors() &&
+           SameMaterial(*a.shaderUser, *b.shaderUser);
+}
+
+bool ModelBatch::CanShare(const Model& a, const Model& b) {
+    return Shareable(a) && Shareable(b) && SameState(a, b);
+}
+
+std::size_t ModelBatch::StateKey(const Model& model) {
+    const ShaderUser& user = *model.shaderUser;
+    std::size_t key = std::hash<const void*>()(model.camera);
+    auto mix = [&key](std::size_t v) {
+        key ^= v + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
+    };
+    mix(model.GetFlags() & kStateFlags);
+    mix(model.vertexBuffer->HasColors());
+    mix(user.flags & 1);
+    mix(user.stageCount);
+    for (unsigned j = 0; j < user.stageCount; ++j) {
+        mix(std::hash<const void*>()(StageTexture(user, j)));
+    }
+    return key;
+}
+
+bool ModelBatch::OrderFree(const Model& model) {
+    return (model.GetFlags() & kDepthTest) && !(model.GetFlags() & kNoDepthWrite) &&
+           model.shaderUser && !(model.shaderUser->flags & 1);
+}
+
+void ModelBatch::ScreenArea::SetWhole() {
+    minX = minY = -1;
+    maxX = maxY = 1;
+    rows.fill(~std::uint64_t(0));
+}
+
+void ModelBatch::ScreenArea::SetEmpty() {
+    minX = minY = 1e30f;
+    maxX = maxY = -1e30f;
+    rows.fill(0);
+}
+
+namespace {
+int GridCell(float ndc) {
+    const int cell = static_cast<int>((ndc + 1) * 0.5f * ModelBatch::ScreenArea::kGrid);
+    return std::clamp(cell, 0, ModelBatch::ScreenArea::kGrid - 1);
+}
+}  // namespace
+
+void ModelBatch::ScreenArea::AddBox(float x0, float y0, float x1, float y1) {
+    minX = std::min(minX, x0);
+    minY = std::min(minY, y0);
+    maxX = std::max(maxX, x1);
+    maxY = std::max(maxY, y1);
+    const int c0 = GridCell(x0), c1 = GridCell(x1);
+    const std::uint64_t bits = (c1 == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (c1 + 1)) - 1) &
+                               ~((std::uint64_t(1) << c0) - 1);
+    for (int r = GridCell(y0), last = GridCell(y1); r <= last; ++r) {
+        rows[r] |= bits;
+    }
+}
+
+bool ModelBatch::ScreenArea::Overlaps(const ScreenArea& o) const {
+    if (minX > o.maxX || o.minX > maxX || minY > o.maxY || o.minY > maxY) {
+        return false;
+    }
+    for (int r = GridCell(std::max(minY, o.minY)), last = GridCell(std::min(maxY, o.maxY));
+         r <= last; ++r) {
+        if (rows[r] & o.rows[r]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ModelBatch::Cover(const Model& model, ScreenArea& area) {
+    if (!model.camera || !model.indexBuffer || !model.vertexBuffer) {
+        area.SetWhole();
+        return;
+    }
+    IndexBuffer& indices = *model.indexBuffer;
+    if (indices.IsRangeDirty()) {
+        indices.UpdateRange();
+    }
+    const VertexBuffer& vertices = *model.vertexBuffer;
+    const unsigned first = indices.GetMinIndex();
+    const unsigned range = indices.GetIndexRange();
+    const unsigned indexCount = model.strip ? model.primitiveCount + 2 : model.primitiveCount * 3;
+    if (range > kMaxBoundedVertices || first + range > vertices.GetVertexCount() ||
+        model.primitiveCount == 0 || indexCount > indices.GetCount()) {
+        area.SetWhole();
+        return;
+    }
+    // The camera keeps row-vector matrices, the model column-vector ones.
+    const Matrix4 toClip = model.camera->GetViewProjection().Transposed() * model.GetDrawWorld();
+    screenScratch.resize(std::size_t(range) * 2);
+    for (unsigned i = 0; i < range; ++i) {
+        const Vector4 clip = toClip.Transform(Vector4(vertices.GetPosition(first + i), 1));
+        if (!(clip.w > 1e-6f)) {
+            area.SetWhole();
+            return;
+        }
+        screenScratch[2 * i] = clip.x / clip.w;
+        screenScratch[2 * i + 1] = clip.y / clip.w;
+    }
+    // A pixel's worth of margin: triangles that meet at an edge may share its pixels.
+    const float margin = 0.004f;
+    area.SetEmpty();
+    const unsigned triangles = model.primitiveCount;
+    for (unsigned t = 0; t < triangles; ++t) {
+        const unsigned k = model.strip ? t : 3 * t;
+        const float* p[3];
+        for (unsigned c = 0; c < 3; ++c) {
+            p[c] = &screenScratch[std::size_t(indices.GetIndex(k + c) - first) * 2];
+        }
+        area.AddBox(std::min({p[0][0], p[1][0], p[2][0]}) - margin,
+                    std::min({p[0][1], p[1][1], p[2][1]}) - margin,
+                    std::max({p[0][0], p[1][0], p[2][0]}) + margin,
+                    std::max({p[0][1], p[1][1], p[2][1]}) + margin);
+    }
+}
+
+const ModelBatch::ScreenArea& ModelBatch::AreaOf(const Model& model, std::size_t i) {
+    if (!areaKnown[i]) {
+        Cover(model, areas[i]);
+        areaKnown[i] = 1;
+    }
+    return areas[i];
+}
+
+void ModelBatch::Group(const std::vector<Model*>& models, std::size_t first, std::size_t end,
+                       bool flatLayers, Runs& runs) {
+    runs.order.clear();
+    runs.starts.assign(1, 0);
+    end = std::min(end, models.size());
+    if (first >= end) {
+        return;
+    }
+    const std::size_t n = end - first;
+    constexpr std::size_t kNone = ~std::size_t(0);
+    taken.assign(n, 0);
+    areaKnown.assign(n, 0);
+    areas.resize(n);
+    shareable.resize(n);
+    orderFree.resize(n);
+    nextSame.assign(n, kNone);
+    // Each model links to the next one with the same key: only those are tried as partners.
+    lastOfKey.clear();
+    for (std::size_t i = n; i-- > 0;) {
+        const Model& model = *models[first + i];
+        shareable[i] = Shareable(model);
+        orderFree[i] = !flatLayers && OrderFree(model);
+        if (shareable[i]) {
+            auto [slot, fresh] = lastOfKey.try_emplace(StateKey(model), i);
+            if (!fresh) {
+                nextSame[i] = slot->second;
+                slot->second = i;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (taken[i]) {
+            continue;
+        }
+        Model* head = models[first + i];
+        runs.order.push_back(head);
+        taken[i] = 1;
+        passed.clear();
+        members.assign(1, i);
+        const bool apart = flatLayers && shareable[i] && (head->shaderUser->flags & 1);
+        // Models between the run's last look and the candidate stay in place: the candidate
+        // moves ahead of them.
+        std::size_t scanned = i + 1;
+        bool blocked = false;
+        for (std::size_t j = nextSame[i]; j != kNone && !blocked; j = nextSame[j]) {
+            if (taken[j]) {
+                continue;
+            }
+            for (; scanned < j; ++scanned) {
+                if (!taken[scanned]) {
+                    passed.push_back(scanned);
+                }
+            }
+            scanned = j + 1;
+            Model* candidate = models[first + j];
+            bool join = SameState(*head, *candidate) &&
+                        (!flatLayers || candidate->overlapsItself == head->overlapsItself);
+            for (std::size_t k = 0; join && k < passed.size(); ++k) {
+                const std::size_t other = passed[k];
+                if (!(orderFree[j] && orderFree[other]) &&
+                    AreaOf(*models[first + other], other).Overlaps(AreaOf(*candidate, j))) {
+                    join = false;
+                }
+            }
+            for (std::size_t k = 0; join && apart && k < members.size(); ++k) {
+                if (AreaOf(*models[first + members[k]], members[k])
+                        .Overlaps(AreaOf(*candidate, j))) {
+                    join = false;
+                }
+            }
+            if (join) {
+                runs.order.push_back(candidate);
+                taken[j] = 1;
+                members.push_back(j);
+            } else {
+                passed.push_back(j);
+            }
+            blocked = passed.size() > kMaxPassed;
+        }
+        runs.starts.push_back(runs.order.size());
+    }
+}
+
+void ModelBatch::Reserve(bool colors, std::size_t vertexCount, std::size_t indexCount) {
+    // One buffer per vertex layout: runs of both kinds follow one another every frame.
+    std::unique_ptr<VertexBuffer>& buffer = layouts[colors ? 1 : 0];
+    if (!buffer || buffer->GetVertexCount() < vertexCount) {
+        std::size_t size = buffer ? buffer->GetVertexCount() : 0;
+        size = std::max({vertexCount, size * 2, std::size_t(1024)});
+        buffer.reset(renderSystem->CreateVertexBuffer(0, colors, static_cast<unsigned>(size)));
+    }
+    vertices = buffer.get();
+    // 16-bit indices reach only the first 65536 vertices.
+    if (vertexCount > IndexBuffer::kWideThreshold) {
+        indexCount = std::max<std::size_t>(indexCount, IndexBuffer::kWideThreshold);
+    }
+    if (!indices || indices->GetCapacity() < indexCount) {
+        std::size_t size = indices ? indices->GetCapacity() : 0;
+        size = std::max({indexCount, size * 2, std::size_t(3072)});
+        indices.reset(renderSystem->CreateIndexBuffer(0, static_cast<unsigned>(size)));
+    }
+}
+
+bool ModelBatch::Merge(Model* const* models, std::size_t count, unsigned& triangles) {
+    std::size_t vertexTotal = 0, indexTotal = 0;
+    for (std::size_t m = 0; m < count; ++m) {
+        vertexTotal += models[m]->indexBuffer->GetIndexRange();
+        indexTotal += std::size_t(models[m]->primitiveCount) * 3;
+    }
+    Reserve(models[0]->vertexBuffer->HasColors(), vertexTotal, indexTotal);
+    const unsigned stride = vertices->GetStride();
+    std::uint8_t* to = static_cast<std::uint8_t*>(vertices->Lock(0, unsigned(vertexTotal)));
+    indices->Lock(0, unsigned(indexTotal));
+    unsigned base = 0, written = 0;
+    for (std::size_t m = 0; m < count; ++m) {
+        const Model& model = *models[m];
+        const IndexBuffer& source = *model.indexBuffer;
+        const VertexBuffer& from = *model.vertexBuffer;
+        const unsigned first = source.GetMinIndex(), range = source.GetIndexRange();
+        const Matrix4 world = model.GetDrawWorld();
+        const bool lit = (model.GetFlags() & kLighting) != 0;
+        // Normals go with the inverse transpose; GL_NORMALIZE rescales them as before.
+        const Matrix4 normals = lit ? world.Inverse().Transposed() : Matrix4();
+        std::memcpy(to, from.GetData() + std::size_t(first) * stride, std::size_t(range) * stride);
+        for (unsigned v = 0; v < range; ++v, to += stride) {
+            WriteVector(to, world.TransformPoint(ReadVector(to)));
+            if (lit) {
+                std::uint8_t* normal = to + VertexBuffer::kNormalOffset;
+                WriteVector(normal, normals.TransformVector(ReadVector(normal)));
+            }
+        }
+        const unsigned rebase = base - first;
+        if (model.strip) {
+            // Every odd triangle of a strip turns the other way; a list keeps the winding.
+            for (unsigned t = 0; t < model.primitiveCount; ++t) {
+                unsigned a = source.GetIndex(t), b = source.GetIndex(t + 1);
+                const unsigned c = source.GetIndex(t + 2);
+                if (t & 1) {
+                    std::swap(a, b);
+                }
+                if (a == b || b == c || a == c) {
+                    continue;
+                }
+                indices->SetIndex(written++, a + rebase);
+                indices->SetIndex(written++, b + rebase);
+                indices->SetIndex(written++, c + rebase);
+            }
+        } else {
+            const unsigned n = model.primitiveCount * 3;
+            for (unsigned k = 0; k < n; ++k) {
+                indices->SetIndex(written++, source.GetIndex(k) + rebase);
+            }
+        }
+        base += range;
+    }
+    indices->Unlock();
+    vertices->Unlock();
+    indices->SetCount(written);
+    triangles = written / 3;
+    return triangles != 0;
+}
+
+void ModelBatch::Draw(Model* const* models, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    if (count == 1) {
+        models[0]->Draw();
+        return;
+    }
+    unsigned triangles = 0;
+    if (!Merge(models, count, triangles)) {
+        return;
+    }
+    const Model& head = *models[0];
+    unsigned passes[2];
+    const unsigned passCount = head.ApplyDrawStates(Matrix4(), passes);
+    for (unsigned p = 0; p < passCount; ++p) {
+        renderSystem->SetCullMode(passes[p]);
+        head.shaderUser->Apply();
+        renderSystem->DrawIndexedPrimitive(false, *indices, *vertices, triangles);
+    }
+}
+
+}  // namespace VarnelEngine
