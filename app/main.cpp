@@ -4,10 +4,21 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "framework/LaunchOptions.h"
 #include "game/GameLoader.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures, mip levels and pack entries are large blocks that live only through a load or
+    // a first bind. glibc raises its mapping threshold to the size of each such block freed,
+    // so the next ones come from the heap, whose holes stay resident; a fixed threshold maps
+    // each large block on its own and returns it whole when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string commandLine;
     for (const std::string& arg : args) {

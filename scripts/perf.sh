@@ -6,6 +6,8 @@
 #   scripts/perf.sh --build      also a clean build of the whole project (takes minutes)
 #   scripts/perf.sh --native     only the level's frame cost at 1024 x 768 and drawn at the
 #                                native size of a 1920 x 1080 desktop (fullscreen, 1440 x 1080)
+#   scripts/perf.sh --memory     only memory (peak resident, the game's heap, ten levels) and the
+#                                menus at the 60 Hz limiter beside a 3D peer's title screen
 # Environment: BUILD_DIR (default build), FRAMES (frames of the long timed game run, default 1200).
 set -euo pipefail
 
@@ -14,11 +16,13 @@ build="${BUILD_DIR:-$here/build}"
 frames="${FRAMES:-1200}"
 clean_build=0
 native_only=0
+memory_only=0
 for a in "$@"; do
   case "$a" in
     --build) clean_build=1 ;;
     --native) native_only=1 ;;
-    *) echo "usage: scripts/perf.sh [--build | --native]" >&2; exit 2 ;;
+    --memory) memory_only=1 ;;
+    *) echo "usage: scripts/perf.sh [--build | --native | --memory]" >&2; exit 2 ;;
   esac
 done
 
@@ -31,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "perf: building the game, the tools and the benchmarks in $build" >&2
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-if [ "$native_only" = 1 ]; then
+if [ "$native_only" = 1 ] || [ "$memory_only" = 1 ]; then
   cmake --build "$build" -j2 --target dewdrop >/dev/null
 else
   cmake --build "$build" -j2 >/dev/null
@@ -128,6 +132,8 @@ frame_figures() {  # label config [game args...]
   row "$label: CPU of one core" "$(printf '%.1f %%' "$(calc "100 * $cpu / $wall")")" "whole process"
   row "$label: main thread CPU of one core" "$(printf '%.1f %%' "$(calc "100 * $main / $wall")")" ""
   peak_kb="${b[2]}"
+  last_wall="$wall"
+  last_cpu_share="$(calc "100 * $cpu / $wall")"
 }
 
 # Peak resident memory of the game while the bot plays on from level 1-1 through the level
@@ -161,6 +167,108 @@ memory_after_levels() {  # levels
     row "Peak memory after $levels levels" "$((peak / 1024)) MB" "resident, whole process; $((${first:-0} / 1024)) MB after the first level (bot, --fixed-frame-time 0.05)"
   else
     row "Peak memory after $levels levels" "n/a" "the bot did not reach level $((levels + 1)) ($loads levels loaded)"
+  fi
+}
+
+# The game's heap at its peak while it starts level 1-1 and plays its first seconds (300
+# frames), recorded by heaptrack. The whole heap holds the GL driver's copies of textures and buffers
+# and OpenAL's mixer too; the game's own part is what its code allocates itself: a stack whose
+# innermost frame outside the standard library and the allocator is the game's.
+heap_figures() {
+  local label="Heap at its peak, level 1-1"
+  local tool
+  for tool in heaptrack heaptrack_print; do
+    if ! command -v "$tool" >/dev/null; then
+      row "$label" "n/a" "$tool is missing (scripts/setup.sh installs it)"
+      return
+    fi
+  done
+  local user="$work/user_heap" short=300 record
+  mkdir -p "$user"
+  printf 'v_mode 1024x768x32\nv_max_fps 0\nv_vsync 0\n' >"$user/Legend of Dewdrop Hollow.ini"
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x1024x24" \
+    heaptrack -o "$work/heap" "$build/game/dewdrop" --windowed --seed 1 --frames "$short" \
+    --user-folder "$user" --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay \
+    >/dev/null 2>&1 || true
+  record="$(ls "$work"/heap.* 2>/dev/null | head -n 1 || true)"
+  if [ -z "$record" ] || ! heaptrack_print -f "$record" -p 0 -a 0 -T 0 -l 0 \
+    -F "$work/heap_stacks" --flamegraph-cost-type peak >"$work/heap_summary" 2>/dev/null; then
+    row "$label" "n/a" "heaptrack did not record the run"
+    return
+  fi
+  local figures
+  figures="$(python3 - "$work/heap_stacks" <<'HEAP'
+import re, sys
+ours = re.compile(r"^(VarnelEngine|GameFramework|GameTools|Dewdrop)::|^main$")
+skip = re.compile(r"^(std::|__gnu_cxx::|operator new|void std::|void\* std::)")
+total = own = 0
+for line in open(sys.argv[1]):
+    stack, _, cost = line.rstrip("\n").rpartition(" ")
+    if not cost.isdigit():
+        continue
+    total += int(cost)
+    for frame in reversed([f.strip() for f in stack.split(";") if f.strip()]):
+        if not skip.match(frame):
+            if ours.match(frame):
+                own += int(cost)
+            break
+print("%.1f %.1f" % (total / 1048576, own / 1048576))
+HEAP
+  )"
+  local total own
+  read -r total own <<<"$figures"
+  row "$label" "$total MB" "heaptrack, $short frames: the game, the GL driver's texture and buffer copies, OpenAL"
+  row "The game's own heap at that peak" "$own MB" "allocations the game's code makes itself, not inside GL, OpenAL, SDL or X"
+}
+
+# A 3D peer on the same kind of display: crack-attack (Debian package) on its title screen,
+# measured over the same wall time as the game's menus at the 60 Hz limiter. Its window is
+# square (--res), so it gets 887 x 887, as many pixels as 1024 x 768. The game's rows count its
+# X server (time waits for Xvfb too), so the peer's figure counts its Xvfb as well.
+peer_figures() {  # seconds
+  local seconds="$1" label="crack-attack title screen (3D peer): CPU of one core" peer
+  peer="$(command -v crack-attack || echo /usr/games/crack-attack)"
+  if [ ! -x "$peer" ]; then
+    echo "perf: crack-attack is missing (scripts/setup.sh installs it)" >&2
+    row "$label" "n/a" "crack-attack is missing (scripts/setup.sh installs it)"
+    return
+  fi
+  cat >"$work/peer.sh" <<'PEER'
+peer="$1" seconds="$2"
+"$peer" --solo --res 887 >/dev/null 2>&1 &
+p=$!
+sleep 5
+kill -0 "$p" 2>/dev/null || exit 1
+# xvfb-run started the X server beside this script.
+x="$(pgrep -P "$PPID" -x Xvfb | head -n 1)"
+ticks() { [ -n "$1" ] && awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+a="$(ticks "$p")" ax="$(ticks "$x")" start="$(date +%s.%N)"
+sleep "$seconds"
+b="$(ticks "$p")" bx="$(ticks "$x")" end="$(date +%s.%N)"
+peak="$(awk '/^VmHWM/ {print $2}' "/proc/$p/status")"
+kill "$p"
+wait "$p" 2>/dev/null
+echo "$((b - a)) $((bx - ax)) $(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }') $peak"
+PEER
+  mkdir -p "$work/peer_home"
+  local during="load $(load)" out
+  out="$(HOME="$work/peer_home" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash "$work/peer.sh" "$peer" "$seconds" 2>/dev/null | tail -n 1 || true)"
+  if [ -z "$out" ]; then
+    row "$label" "n/a" "crack-attack did not reach its title screen"
+    return
+  fi
+  local ticks xticks wall peak tick share alone
+  read -r ticks xticks wall peak <<<"$out"
+  tick="$(getconf CLK_TCK)"
+  share="$(calc "100 * ($ticks + $xticks) / $tick / $wall")"
+  alone="$(calc "100 * $ticks / $tick / $wall")"
+  row "$label" "$(printf '%.1f %%' "$share")" \
+    "$(printf '%.0f s, with its X server as for the game (%.1f %% without), %s' "$wall" "$alone" "$during")"
+  row "crack-attack title screen: peak memory" "$((peak / 1024)) MB" "resident, whole process"
+  if [ -n "${last_cpu_share:-}" ] && [ "$(calc "($share > 0)")" = 1 ]; then
+    row "Menus at 60 Hz ÷ crack-attack title screen (CPU)" \
+      "$(printf '%.2f x' "$(calc "$last_cpu_share / $share")")" "the menu row's CPU of one core ÷ the peer's"
   fi
 }
 
@@ -280,6 +388,28 @@ if [ "$native_only" = 1 ]; then
   exit 0
 fi
 
+if [ "$memory_only" = 1 ]; then
+  echo "perf: memory and the 3D peer" >&2
+  frame_figures "Menus, unlimited" 'v_max_fps 0\nv_vsync 0\n'
+  row "Peak memory (menus)" "$((peak_kb / 1024)) MB" "resident, whole process"
+  frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+  row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
+  echo "perf: the game's heap (heaptrack)" >&2
+  heap_figures
+  echo "perf: ten levels (--autoplay)" >&2
+  memory_after_levels 10
+  echo "perf: the menus at the 60 Hz limiter and the 3D peer" >&2
+  frame_figures "Menus, 60 Hz limiter" 'v_max_fps 60\n'
+  peer_figures "$last_wall"
+  echo
+  echo "Taken $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) when it ended"
+  echo
+  echo "| figure | value | how |"
+  echo "|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+  exit 0
+fi
+
 echo "perf: the game, frame limiter and vsync off" >&2
 # Every screen the game shows after start-up; the level figures need --autoplay to drive a
 # level (see the README's option list).
@@ -290,6 +420,8 @@ usage="$("$build/game/dewdrop" --no-such-option 2>&1 || true)"
 if grep -q -- '--start-level' <<<"$usage"; then
   frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
   row "Peak memory (level)" "$((peak_kb / 1024)) MB" "resident, whole process"
+  echo "perf: the game's heap (heaptrack)" >&2
+  heap_figures
   echo "perf: the level drawn at the native size of a 1920 x 1080 desktop" >&2
   native_figures
   echo "perf: the same level frames replayed by plain GL (apitrace)" >&2
@@ -303,6 +435,8 @@ else
 fi
 echo "perf: the game at the 60 Hz frame limiter" >&2
 frame_figures "Menus, 60 Hz limiter" 'v_max_fps 60\n'
+echo "perf: the 3D peer's title screen" >&2
+peer_figures "$last_wall"
 
 # ---------------------------------------------------------------- idle cost
 # The game in its menus while another window has the keyboard: its frames sleep 100 ms.

@@ -13,7 +13,7 @@ packages=(
   libopenal-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
   libfreetype-dev fonts-dejavu-core fonts-comfortaa
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth python3 time procps apitrace
+  xvfb xauth python3 time procps apitrace heaptrack crack-attack
   libpng-dev desktop-file-utils appstream dpkg-dev man-db imagemagick
 )
 

@@ -40,7 +40,8 @@ void SyncFolderOf(const std::string& filePath) {
 }  // namespace
 
 FileBinary::FileBinary(const void* source, MessageManager* messageManager, const std::string& path,
-                       bool forWriting, bool loadWhole, bool fromMemory, int byteCount)
+                       bool forWriting, bool loadWhole, bool fromMemory, int byteCount,
+                       bool onDemand)
     : messageManager(messageManager),
       path(path),
       writing(forWriting),
@@ -76,7 +77,7 @@ FileBinary::FileBinary(const void* source, MessageManager* messageManager, const
         throw FileError(OpenErrorText(path));
     }
     size = static_cast<int>(info.st_size);
-    if (loadWhole || size <= kWholeLoadLimit) {
+    if (loadWhole || (!onDemand && size <= kWholeLoadLimit)) {
         memory.resize(static_cast<std::size_t>(size));
         std::size_t got = size > 0 ? std::fread(memory.data(), 1, memory.size(), stream) : 0;
         std::fclose(stream);

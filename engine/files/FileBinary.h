@@ -23,8 +23,11 @@ public:
 
     // source/byteCount are used only with fromMemory. path is the content or disk path
     // ("\" or "/" separators; relative paths are taken below the executable's folder).
+    // onDemand keeps even a small file on disk: pack archives, whose entries are copied out
+    // whole when opened, so holding the archive too would keep every byte twice.
     FileBinary(const void* source, MessageManager* messageManager, const std::string& path,
-               bool forWriting, bool loadWhole, bool fromMemory, int byteCount);
+               bool forWriting, bool loadWhole, bool fromMemory, int byteCount,
+               bool onDemand = false);
     virtual ~FileBinary();
 
     FileBinary(const FileBinary&) = delete;

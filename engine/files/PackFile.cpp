@@ -48,7 +48,8 @@ PackFile::PackFile(const std::string& path, MessageManager* messageManager)
         messageManager->Message("...Pack file " + path + " found...");
     }
     try {
-        file = std::make_unique<FileBinary>(nullptr, messageManager, path, false, false, false, 0);
+        file = std::make_unique<FileBinary>(nullptr, messageManager, path, false, false, false, 0,
+                                            true);
         auto fileSize = file->ReadValue<std::uint32_t>();
         char magic[5];
         file->Read(5, magic);

@@ -67,13 +67,18 @@ void Texture2D_GL::Upload() {
     glBindTexture(GL_TEXTURE_2D, glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Image row 0 is the bottom row and GL row 0 is t = 0: rows go up in memory order, and
-    // the bytes are already R, G, B(, A).
+    // the bytes are already R, G, B(, A). GL copies a level at once, so each of ours goes as
+    // soon as it is handed over and a large texture is never held twice whole.
     for (std::size_t v = 0; v < levels.size(); ++v) {
-        const Image& level = levels[v];
+        Image& level = levels[v];
         const bool alpha = level.GetDepth() == 32;
         glTexImage2D(GL_TEXTURE_2D, GLint(v), alpha ? GL_RGBA8 : GL_RGB8, GLsizei(level.GetWidth()),
                      GLsizei(level.GetHeight()), 0, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
                      level.GetPixels());
+        if (v == 0) {
+            uploadedAlpha = alpha;
+        }
+        level.Clear();
     }
     // A mip filter on a texture whose levels stop early would leave it incomplete (black).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
@@ -81,8 +86,6 @@ void Texture2D_GL::Upload() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     uploadedLevels = unsigned(levels.size());
-    uploadedAlpha = levels[0].GetDepth() == 32;
-    // GL holds the pixels now.
     std::vector<Image>().swap(levels);
 }
 

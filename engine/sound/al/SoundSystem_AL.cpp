@@ -1,6 +1,7 @@
 #include "engine/sound/al/SoundSystem_AL.h"
 
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
@@ -32,14 +33,19 @@ SoundSystem_AL::SoundSystem_AL(MessageManager* messageManager, FileManager* file
         throw EngineError("");
     }
     messageManager->Message("...Creating a context...");
+    // The game uses no effect slots. OpenAL Soft sets aside mixing state for every send of
+    // every voice it might play (8 MB with the two default sends), so ask for none.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
     const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                          ALC_STEREO_SOFT,
                                          ALC_FORMAT_TYPE_SOFT,
                                          ALC_SHORT_SOFT,
                                          ALC_FREQUENCY,
                                          LoopbackRate,
+                                         ALC_MAX_AUXILIARY_SENDS,
+                                         0,
                                          0};
-    context = alcCreateContext(device, loopback ? loopbackAttributes : nullptr);
+    context = alcCreateContext(device, loopback ? loopbackAttributes : attributes);
     if (!context) {
         messageManager->Error("Failed to create a context");
         Release();

@@ -24,7 +24,7 @@ std::unique_ptr<FileBinary> FromMemory(const std::string& bytes) {
 }
 }  // namespace
 
-TEST(FileBinary, FilesUpTo8MiBAreReadIntoMemoryLargerOnesStayOnDisk) {
+TEST(FileBinary, FilesUpTo8MiBAreReadIntoMemoryLargerOnesAndOnDemandOnesStayOnDisk) {
     TempFolder dir;
     std::string exact(FileBinary::kWholeLoadLimit, 'a');
     exact.back() = 'z';
@@ -33,9 +33,14 @@ TEST(FileBinary, FilesUpTo8MiBAreReadIntoMemoryLargerOnesStayOnDisk) {
     auto small = OpenRead(dir / "exact.bin");
     auto large = OpenRead(dir / "larger.bin");
     auto forced = OpenRead(dir / "larger.bin", true);
+    auto onDemand = std::make_unique<FileBinary>(nullptr, nullptr, dir / "exact.bin", false, false,
+                                                 false, 0, true);
     EXPECT_TRUE(small->IsInMemory());
     EXPECT_FALSE(large->IsInMemory());
     EXPECT_TRUE(forced->IsInMemory());
+    EXPECT_FALSE(onDemand->IsInMemory());
+    ASSERT_TRUE(onDemand->Seek(1, 1));
+    EXPECT_EQ(onDemand->ReadValue<char>(), 'z');
     // The disk-backed stream reads at the logical position.
     ASSERT_TRUE(large->Seek(2, 1));
     char tail[2];
