@@ -375,16 +375,21 @@ native_figures() {
     'v_fullscreen 1\nv_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
 }
 
-if [ "$native_only" = 1 ]; then
-  echo "perf: level 1-1 at 1024 x 768 and at the native size of a 1920 x 1080 desktop" >&2
-  frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
-  native_figures
+# The rows gathered so far as one table, with when and where they were taken.
+print_table() {
   echo
   echo "Taken $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) when it ended"
   echo
   echo "| figure | value | how |"
   echo "|---|---|---|"
   printf '%s\n' "${rows[@]}"
+}
+
+if [ "$native_only" = 1 ]; then
+  echo "perf: level 1-1 at 1024 x 768 and at the native size of a 1920 x 1080 desktop" >&2
+  frame_figures "Level 1-1 (--autoplay), unlimited" 'v_max_fps 0\nv_vsync 0\n' --fixed-frame-time 0.0166667 --start-level 1-1 --autoplay
+  native_figures
+  print_table
   exit 0
 fi
 
@@ -401,12 +406,7 @@ if [ "$memory_only" = 1 ]; then
   echo "perf: the menus at the 60 Hz limiter and the 3D peer" >&2
   frame_figures "Menus, 60 Hz limiter" 'v_max_fps 60\n'
   peer_figures "$last_wall"
-  echo
-  echo "Taken $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) when it ended"
-  echo
-  echo "| figure | value | how |"
-  echo "|---|---|---|"
-  printf '%s\n' "${rows[@]}"
+  print_table
   exit 0
 fi
 
