@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     // so the next ones come from the heap, whose holes stay resident; a fixed threshold maps
     // each large block on its own and returns it whole when freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Fixing it also fixes the trim threshold at 128 KiB: the heap's top would then be given
+    // back and faulted in again dozens of times a frame as the frame's buffers come and go.
+    // The engine trims the heap itself after each load.
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string commandLine;
