@@ -40,7 +40,11 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     void Update();
+    // Draws the frame and presents it.
     void EndFrame();
+    // Draws the frame without presenting it: the window's back buffer holds it until then,
+    // for reading it back.
+    void Render();
     void Quit();
     bool IsQuitting() const;
     std::string GetWindowTitle() const;
@@ -74,7 +78,6 @@ public:
     bool comInitialized = false;  // no COM on this platform
 
 private:
-    void Render();
     void Build();
     void TearDown();
     void BuildSound();

@@ -139,7 +139,6 @@ public:
         (void)lightIndex;
         (void)light;
     }
-    // Reads the last presented picture; false when there is none.
     // Flat layers drawn in order without depth (the GUI) can be drawn in two passes so that
     // what a later layer covers with opaque texels is never filled: kLayerCover draws the
     // opaque texels only, unblended, topmost layer first, at a depth that grows smaller
@@ -152,6 +151,8 @@ public:
     virtual bool SupportsLayers() const { return false; }
     virtual void SetLayer(LayerPass /*pass*/, float /*depth*/) {}
 
+    // Reads the frame drawn, before it is presented (a window's back buffer is undefined
+    // afterwards); false when there is none.
     virtual bool ReadScreen(ScreenPixels& out) {
         (void)out;
         return false;

@@ -215,7 +215,11 @@ TEST_F(GUIImageTest, WindowWithControlsAndTextDrawsWhereItShould) {
         button->AddText({0, 0}, Color(1, 1, 1, 1), TEXT_ALIGN_HCENTER | TEXT_ALIGN_VCENTER, 1,
                         u"Play");
         engine->Update();
-        engine->EndFrame();
+        if (i < 2) {
+            engine->EndFrame();
+        } else {
+            engine->Render();  // read back before it is presented
+        }
     }
     ASSERT_TRUE(engine->renderSystem->ReadScreen(pixels));
     ASSERT_EQ(pixels.width, 800u);
