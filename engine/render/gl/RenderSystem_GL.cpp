@@ -30,9 +30,6 @@ namespace {
 // GL_ARB_pipeline_statistics_query, which the 2.1 headers do not name.
 constexpr GLenum kFragmentShaderInvocations = 0x82F4;
 
-// Blended fragments with alpha at or below this change no pixel visibly (7.5 of 255).
-constexpr GLfloat kInvisibleAlpha = 7.5f / 255.0f;
-
 // Entry points beyond OpenGL 1.1, which the system library need not export.
 struct GLFunctions {
     PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
@@ -773,9 +770,9 @@ void RenderSystem_GL::ApplyAlphaTest() {
                 glAlphaFunc(GL_LESS, 1.0f);
                 break;
             default:
-                // Below 8/255 a fragment moves its pixel by less than 8 levels, which is not
-                // seen; a soft edge or shadow then ends where it fades out of sight.
-                glAlphaFunc(GL_GREATER, kInvisibleAlpha);
+                // Not higher: a faint fragment moves its pixel by a level or two only, but
+                // dropping all of them draws a visible rim where a soft glow fades out.
+                glAlphaFunc(GL_GREATER, 0.0f);
                 break;
         }
         glEnable(GL_ALPHA_TEST);
