@@ -55,17 +55,75 @@ float WingAngle(int f) {
     return restAngle + (raisedAngle - restAngle) * Mesh::EaseInOut(float(f - 70) / 5);
 }
 
-// The wing sheet as a grid; each wing turns about the body axis, its outer part a little
-// more (a soft bend), and the body bobs against the beat.
+float WingShape(int k, float x, float y);
+
+// How far out the widest of the five wings reaches (x: 0 at the body, 1 at the tip) between
+// the wing rows y0 and y1 (y: -1 at the tail, 1 at the head). The margin leaves room for
+// the small mip levels' filtering and the shadow's blur. Beyond it the sheet is transparent
+// in every colour, and blending it would only cost fragments.
+float WingReach(float y0, float y1) {
+    constexpr float margin = 0.08f;
+    constexpr int steps = 16;
+    float reach = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const float y = y0 - margin + (y1 - y0 + 2 * margin) * float(i) / float(steps);
+        for (float x = 1; x > reach; x -= 1.0f / 256) {
+            bool inside = false;
+            for (int k = 0; k < 5 && !inside; ++k) {
+                inside = WingShape(k, x, y) < 0;
+            }
+            if (inside) {
+                reach = x;
+                break;
+            }
+        }
+    }
+    return std::min(1.0f, reach + margin);
+}
+
+constexpr int wingRows = 2;
+constexpr int wingCols = 2;
+
+// Per row of the grid, the share of the wing (0 to 1) its columns span: the reach of the
+// bands on either side of it.
+const std::array<float, wingRows + 1>& WingRowSpans() {
+    static const std::array<float, wingRows + 1> spans = [] {
+        std::array<float, wingRows> bands{};
+        for (int r = 0; r < wingRows; ++r) {
+            bands[size_t(r)] =
+                WingReach(-1 + 2 * float(r) / wingRows, -1 + 2 * float(r + 1) / wingRows);
+        }
+        std::array<float, wingRows + 1> out{};
+        for (int r = 0; r <= wingRows; ++r) {
+            const float below = r > 0 ? bands[size_t(r - 1)] : 0;
+            const float above = r < wingRows ? bands[size_t(r)] : 0;
+            // x = 2 * (0.6 * bodyHalf + (0.5 - 0.6 * bodyHalf) * s), solved for s.
+            const float x = std::max(below, above);
+            out[size_t(r)] =
+                std::clamp((x / 2 - bodyHalf * 0.6f) / (0.5f - bodyHalf * 0.6f), 0.0f, 1.0f);
+        }
+        return out;
+    }();
+    return spans;
+}
+
+// The wing sheet as a grid, each row only as wide as some wing reaches; each wing turns
+// about the body axis, its outer part a little more (a soft bend), and the body bobs
+// against the beat. The grid is coarse on purpose: a butterfly is small on screen, and a
+// software rasteriser shades every block of pixels a triangle touches, so every extra edge
+// costs more than the transparent corners it would cut. Two columns keep the bend; the flat
+// shadow needs one.
 Mesh WingPose(float angle, float bob, bool flat) {
     Mesh m;
-    const int cols = 4, rows = 4;
+    const int cols = flat ? 1 : wingCols, rows = wingRows;
+    const auto& spans = WingRowSpans();
     for (int side = 0; side < 2; ++side) {
         const float sign = side ? 1.0f : -1.0f;
         const auto base = static_cast<uint32_t>(m.vertices.size());
         for (int r = 0; r <= rows; ++r) {
             for (int c = 0; c <= cols; ++c) {
-                const float s = float(c) / float(cols);  // 0 at the body, 1 at the tip
+                // 0 at the body, 1 at the tip
+                const float s = spans[size_t(r)] * float(c) / float(cols);
                 const float y = -length + 2 * length * float(r) / float(rows);
                 const float u = 0.5f + sign * (bodyHalf * 0.6f + (0.5f - bodyHalf * 0.6f) * s);
                 const float v = 0.5f + y / (2 * length);
