@@ -148,17 +148,21 @@ TEST_F(WorldContent, ButterflyAndShadowShareFramesAndTheFlightLoopIsSeamless) {
     ASSERT_EQ(shadow.frameCount, 76u);
     EXPECT_EQ(fly.flags & 0x40000u, 0u);
     EXPECT_LT(MaxDistance(fly.frames[10], fly.frames[0]), 1e-3f);
-    EXPECT_EQ(fly.indices, shadow.indices);
+    // The shadow is coarser than the wings, but lies flat under the same outline every frame.
     for (uint32_t f = 0; f < 76; ++f) {
-        ASSERT_EQ(fly.frames[f].size(), shadow.frames[f].size());
-        for (size_t i = 0; i < fly.frames[f].size(); ++i) {
-            const Vertex &a = fly.frames[f][i], &b = shadow.frames[f][i];
-            EXPECT_EQ(a.u, b.u);
-            EXPECT_EQ(a.v, b.v);
-            EXPECT_EQ(b.position.z, 0.0f);
-            EXPECT_FLOAT_EQ(a.position.y, b.position.y);
-            ASSERT_TRUE(a.u >= 0 && a.u <= 1 && a.v >= 0 && a.v <= 1);
+        for (const auto* m : {&fly, &shadow}) {
+            for (const Vertex& v : m->frames[f]) {
+                ASSERT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1);
+            }
         }
+        for (const Vertex& v : shadow.frames[f]) {
+            ASSERT_EQ(v.position.z, 0.0f);
+        }
+        const Box &a = fly.boxes[f], &b = shadow.boxes[f];
+        EXPECT_NEAR(a.min.x, b.min.x, 1e-3f) << f;
+        EXPECT_NEAR(a.max.x, b.max.x, 1e-3f) << f;
+        EXPECT_NEAR(a.min.y, b.min.y, 1e-3f) << f;
+        EXPECT_NEAR(a.max.y, b.max.y, 1e-3f) << f;
     }
     // Head along +y; the resting pose (end of the idle clip) lies low and fits its cell.
     const Box& rest = fly.boxes[60];
