@@ -399,24 +399,32 @@ Image GroundPicture(const Theme& t) {
     return img;
 }
 
-// A wide disc in rings, UVs repeating every tile units (the stage wraps).
+// A wide flat disc, UVs repeating every tile units (the stage wraps). A software rasteriser
+// shades every block of pixels each triangle touches, hidden or not, so the disc is a
+// square of two triangles, inscribed in the outline, and four fans around it reaching to
+// the rim: the view of the board rarely meets anything but the square.
 Mesh GroundDisc(float radius, float z, float tile) {
     Mesh m;
-    const uint32_t rings = 10, segments = 48;
-    for (uint32_t r = 0; r <= rings; ++r) {
-        const float t = float(r) / float(rings);
-        const float rr = radius * t * t;  // finer near the board
-        for (uint32_t s = 0; s <= segments; ++s) {
-            const float a = 2 * pi * float(s) / float(segments);
-            const Vec3 p{rr * std::cos(a), rr * std::sin(a), z};
-            m.vertices.push_back({p.x / tile, p.y / tile, {0, 0, 1}, p});
-        }
+    constexpr uint32_t segments = 48, quarter = segments / 4;
+    for (uint32_t s = 0; s < segments; ++s) {
+        const float a = 2 * pi * float(s) / float(segments);
+        const Vec3 p{radius * std::cos(a), radius * std::sin(a), z};
+        m.vertices.push_back({p.x / tile, p.y / tile, {0, 0, 1}, p});
     }
-    for (uint32_t r = 0; r < rings; ++r) {
-        for (uint32_t s = 0; s < segments; ++s) {
-            const uint32_t a = r * (segments + 1) + s, b = a + segments + 1;
-            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+    // The square's corners are the outline's vertices at 45, 135, 225 and 315 degrees.
+    const uint32_t first = quarter / 2;
+    auto at = [](uint32_t s) { return s % segments; };
+    m.indices.insert(m.indices.end(), {first, at(first + quarter), at(first + 2 * quarter), first,
+                                       at(first + 2 * quarter), at(first + 3 * quarter)});
+    for (uint32_t q = 0; q < 4; ++q) {
+        const uint32_t from = first + q * quarter, apex = from + quarter / 2;
+        for (uint32_t s = from; s < from + quarter; ++s) {
+            if (s + 1 == apex || s == apex) {
+                continue;
+            }
+            m.indices.insert(m.indices.end(), {at(apex), at(s), at(s + 1)});
         }
+        m.indices.insert(m.indices.end(), {at(apex), at(from + quarter), at(from)});
     }
     return m;
 }

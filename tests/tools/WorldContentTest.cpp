@@ -187,6 +187,40 @@ TEST_F(WorldContent, CellsShareTheirTopAndTheSelectionHoldLoops) {
     EXPECT_LT(MaxDistance(select.frames[40], select.frames[10]), 1e-3f);
 }
 
+// Models drawn with back faces culled must be wound outwards throughout, or a face that
+// shows disappears; the ground must still cover its whole disc, each part once.
+TEST_F(WorldContent, CulledSlabsFaceOutwardAndTheGroundCoversItsDisc) {
+    auto faceNormal = [](const ReadModel& m, size_t i) {
+        const Vec3 &a = m.frames[0][m.indices[i]].position,
+                   &b = m.frames[0][m.indices[i + 1]].position,
+                   &c = m.frames[0][m.indices[i + 2]].position;
+        const Vec3 e = b - a, f = c - a;
+        return Vec3{e.y * f.z - e.z * f.y, e.z * f.x - e.x * f.z, e.x * f.y - e.y * f.x};
+    };
+    for (const char* c : {"cell_single", "cell_double"}) {
+        const ReadModel m = Model(std::string("game_objects\\cell\\") + c + ".mlf");
+        EXPECT_NE(m.flags & 0x2000u, 0u) << c;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const Vec3 n = faceNormal(m, i);
+            const Vec3& stored = m.frames[0][m.indices[i]].normal;
+            EXPECT_GT(n.x * stored.x + n.y * stored.y + n.z * stored.z, 0.0f) << c << " " << i;
+        }
+    }
+    const ReadModel ground = Model("environments\\meadow\\models\\ground.mlf");
+    float area = 0, radius = 0;
+    for (size_t i = 0; i + 2 < ground.indices.size(); i += 3) {
+        const float z = faceNormal(ground, i).z;
+        EXPECT_GT(z, 0.0f) << i;  // facing up, none folded over another
+        area += z / 2;
+    }
+    for (const Vertex& v : ground.frames[0]) {
+        radius = std::max(radius, std::hypot(v.position.x, v.position.y));
+        EXPECT_NEAR(v.u * 260, v.position.x, 1e-2f);
+    }
+    const float n = 48;
+    EXPECT_NEAR(area, n / 2 * radius * radius * std::sin(2 * pi / n), area * 1e-4f);
+}
+
 TEST_F(WorldContent, WholeModelLoopsEndOnTheirFirstPose) {
     std::vector<std::string> loops = {"game_objects\\bonuses\\item_destruction.mlf",
                                       "game_objects\\bonuses\\combination_destruction.mlf",

@@ -19,6 +19,8 @@ constexpr uint32_t VertexColours = 0x20;
 constexpr uint32_t Lighting = 0x40;
 constexpr uint32_t DepthTest = 0x80;
 constexpr uint32_t NearFirst = 0x200;
+// Drops triangles wound clockwise on screen: the back faces of a closed, outward-wound mesh.
+constexpr uint32_t CullBack = 0x2000;
 constexpr uint32_t FarFirst = 0x400;
 constexpr uint32_t Active = 0x40000;
 constexpr uint32_t NoDepthWrite = 0x80000;
