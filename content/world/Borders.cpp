@@ -53,9 +53,11 @@ static Mesh BorderPiece(int d) {
             m.vertices.push_back({float(side), profile[k][2], n.Normalised(), p});
         }
     }
+    // Every face wound outwards (counter-clockwise seen from outside), so the back faces
+    // can be culled.
     for (uint32_t k = 0; k < 4; ++k) {
         const uint32_t a = 2 * k;
-        m.indices.insert(m.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+        m.indices.insert(m.indices.end(), {a, a + 3, a + 1, a, a + 2, a + 3});
     }
     // End caps close the bank where the outline turns.
     for (int side = 0; side < 2; ++side) {
@@ -68,7 +70,11 @@ static Mesh BorderPiece(int d) {
             m.vertices.push_back(v);
         }
         for (uint32_t k = 1; k + 1 < 5; ++k) {
-            m.indices.insert(m.indices.end(), {base, base + k, base + k + 1});
+            if (side) {
+                m.indices.insert(m.indices.end(), {base, base + k + 1, base + k});
+            } else {
+                m.indices.insert(m.indices.end(), {base, base + k, base + k + 1});
+            }
         }
     }
     return m;
@@ -77,7 +83,7 @@ static Mesh BorderPiece(int d) {
 CONTENT_GENERATOR(world_borders) {
     for (int d = 0; d < 6; ++d) {
         ctx.tree.AddModel("game_objects\\board_border\\border_" + std::to_string(d) + ".mlf",
-                          BorderPiece(d).ToStatic(ModelFlags::WorldOpaque),
+                          BorderPiece(d).ToStatic(ModelFlags::WorldOpaque | ModelFlags::CullBack),
                           ShaderData::Texture("border.jpg"));
     }
     // Across the bank (v): bark face, moss crest, bark slope with roots; along it (u) grain.

@@ -197,8 +197,12 @@ TEST_F(WorldContent, CulledSlabsFaceOutwardAndTheGroundCoversItsDisc) {
         const Vec3 e = b - a, f = c - a;
         return Vec3{e.y * f.z - e.z * f.y, e.z * f.x - e.x * f.z, e.x * f.y - e.y * f.x};
     };
-    for (const char* c : {"cell_single", "cell_double"}) {
-        const ReadModel m = Model(std::string("game_objects\\cell\\") + c + ".mlf");
+    std::vector<std::string> culled = {"cell\\cell_single", "cell\\cell_double"};
+    for (int d = 0; d < 6; ++d) {
+        culled.push_back("board_border\\border_" + std::to_string(d));
+    }
+    for (const std::string& c : culled) {
+        const ReadModel m = Model(std::string("game_objects\\") + c + ".mlf");
         EXPECT_NE(m.flags & 0x2000u, 0u) << c;
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
             const Vec3 n = faceNormal(m, i);
