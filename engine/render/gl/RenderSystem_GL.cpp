@@ -215,6 +215,8 @@ void RenderSystem_GL::CreateDevice(bool logCapabilities) {
         const char* driver = SDL_GetCurrentVideoDriver();
         // The offscreen driver's swap does not flush; frames would queue up.
         finishOnPresent = driver && std::strcmp(driver, "offscreen") == 0;
+        softwareRenderer =
+            IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         hasAnisotropy = HasExtension("GL_EXT_texture_filter_anisotropic") ||
                         HasExtension("GL_ARB_texture_filter_anisotropic");
         int major = 0, minor = 0;
@@ -270,6 +272,9 @@ void RenderSystem_GL::CreateDevice(bool logCapabilities) {
                      UIntToText(maxTextureHeight));
         log->Message(".........Maximal texture anisotropy: " + UIntToText(maxAnisotropy));
         log->Message(".........Maximal lights: " + UIntToText(maxLights));
+        if (softwareRenderer) {
+            log->Message(".........Software rasteriser: flat layers read one mip level");
+        }
         log->Message(".........Mode: " + ModeText(mode) +
                      (fullscreen ? " fullscreen" : " windowed"));
     }
@@ -693,6 +698,14 @@ Matrix4 RenderSystem_GL::GLProjection(const Matrix4& device, unsigned width, uns
 
 void RenderSystem_GL::LoadProjection(const Matrix4& deviceProjection) {
     RenderSystem::LoadProjection(deviceProjection);
+    // A projection without perspective keeps w at 1.
+    const bool flat = deviceProjection.Data()[15] != 0;
+    if (flat != flatProjection) {
+        flatProjection = flat;
+        for (unsigned stage = 0; stage < stageObject.size(); ++stage) {
+            ApplySampler(stage);
+        }
+    }
     Matrix4 m = GLProjection(deviceProjection, target.width, target.height);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(m.Data());  // column-major reading of a row-vector array: no transpose
@@ -859,7 +872,10 @@ void RenderSystem_GL::ApplySampler(unsigned stage) {
         wanted.minFilter = wanted.magFilter = GL_NEAREST;
     } else if (filter == kFilterTrilinear) {
         // A texture without mip levels would be incomplete with a mip-mapped filter.
-        wanted.minFilter = stageMipMaps[stage] ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        const bool oneLevel = softwareRenderer && flatProjection;
+        wanted.minFilter = !stageMipMaps[stage] ? GL_LINEAR
+                           : oneLevel           ? GL_LINEAR_MIPMAP_NEAREST
+                                                : GL_LINEAR_MIPMAP_LINEAR;
         if (videoSettings.GetTextureAnisotropy() >= 2) {
             wanted.anisotropy = static_cast<float>(std::max(1u, stageAnisotropy[stage]));
         }
@@ -890,6 +906,19 @@ void RenderSystem_GL::ApplySampler(unsigned stage) {
     } else {
         samplerStates.erase(stageObject[stage]);
     }
+}
+
+bool RenderSystem_GL::IsSoftwareRenderer(const char* renderer) {
+    if (!renderer) {
+        return false;
+    }
+    const std::string name = ToLower(renderer);
+    for (const char* cpu : {"llvmpipe", "softpipe", "software rasterizer", "swr"}) {
+        if (name.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RenderSystem_GL::ForgetTexture(unsigned object) {

@@ -79,6 +79,12 @@ public:
                                 unsigned height = 0);
     // GL blend factor of an engine code.
     static unsigned BlendFactorOf(unsigned code);
+    // Whether a GL_RENDERER string names a rasteriser that runs on the CPU. There, blending
+    // two mip levels doubles the texture work of every fragment, so trilinear stages under a
+    // projection without perspective (the GUI's flat layers, each drawn at one scale) read
+    // the nearest level only. Under perspective the level changes across a surface and the
+    // blend hides the seams; on a GPU it costs nothing, and every stage stays trilinear.
+    static bool IsSoftwareRenderer(const char* renderer);
 
     // A texture object was made or deleted: its name may come back with GL's default
     // parameters, so what was applied to it before no longer holds.
@@ -142,6 +148,8 @@ private:
     bool windowHasAlpha = false;
     unsigned maxLights = 8;
     bool hasAnisotropy = false;
+    bool softwareRenderer = false;
+    bool flatProjection = false;  // the loaded projection has no perspective
     bool hasBgraArrays = false;
     bool finishOnPresent = false;
     bool vsyncWarned = false;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/config/Config.h"
 #include "engine/files/FileManager.h"
@@ -117,6 +118,23 @@ TEST(GLProjectionTest, PerspectiveEqualsTheEngineProjection) {
     EXPECT_EQ(RenderSystem_GL::BlendFactorOf(1), static_cast<unsigned>(GL_ONE));
     EXPECT_EQ(RenderSystem_GL::BlendFactorOf(11), static_cast<unsigned>(GL_ZERO));
     EXPECT_EQ(RenderSystem_GL::BlendFactorOf(5), static_cast<unsigned>(GL_ONE_MINUS_SRC_ALPHA));
+}
+
+TEST(GLRendererTest, RasterisersOnTheCpuAreKnownByName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 Software Rasterizer", true},
+        {"SWR (LLVM 12.0.0, 256 bits)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& [renderer, software] : cases) {
+        EXPECT_EQ(RenderSystem_GL::IsSoftwareRenderer(renderer), software)
+            << (renderer ? renderer : "(null)");
+    }
 }
 
 TEST_F(GLScene, LitBlendedDepthSortedCulledAndTexturedPixels) {
