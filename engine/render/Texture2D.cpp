@@ -70,8 +70,30 @@ void Texture2D::RebuildFromSource() {
         picture.MakeDefault(log);
     }
     levels.clear();
-    BuildLevels(&picture);
+    unsigned width = 0, height = 0;
+    SurfaceSize(picture, width, height);
+    // A picture of the surface's size is level 0 itself, so a large one is not held twice.
+    if (picture.GetWidth() == width && picture.GetHeight() == height) {
+        if (picture.GetDepth() == 8) {
+            picture.ConvertDepth(24);
+        }
+        levels.push_back(std::move(picture));
+        BuildLevels(nullptr);
+    } else {
+        BuildLevels(&picture);
+    }
     hasSurface = !levels.empty();
+}
+
+void Texture2D::SurfaceSize(const Image& picture, unsigned& width, unsigned& height) const {
+    width = NearestPowerOfTwo(picture.GetWidth());
+    height = NearestPowerOfTwo(picture.GetHeight());
+    if (renderSystem && renderSystem->GetMaxTextureWidth() > 0) {
+        width = std::min(width, renderSystem->GetMaxTextureWidth());
+    }
+    if (renderSystem && renderSystem->GetMaxTextureHeight() > 0) {
+        height = std::min(height, renderSystem->GetMaxTextureHeight());
+    }
 }
 
 void Texture2D::BuildLevels(const Image* picture) {
@@ -82,14 +104,8 @@ void Texture2D::BuildLevels(const Image* picture) {
     if (!picture) {
         return;
     }
-    unsigned width = NearestPowerOfTwo(picture->GetWidth());
-    unsigned height = NearestPowerOfTwo(picture->GetHeight());
-    if (renderSystem && renderSystem->GetMaxTextureWidth() > 0) {
-        width = std::min(width, renderSystem->GetMaxTextureWidth());
-    }
-    if (renderSystem && renderSystem->GetMaxTextureHeight() > 0) {
-        height = std::min(height, renderSystem->GetMaxTextureHeight());
-    }
+    unsigned width = 0, height = 0;
+    SurfaceSize(*picture, width, height);
     // Grey pictures are uploaded as RGB.
     const unsigned depth = picture->GetDepth() == 8 ? 24 : picture->GetDepth();
     surfaceWidth = width;

@@ -75,6 +75,8 @@ public:
 
 protected:
     void BuildLevels(const Image* picture);
+    // The level-0 size on the device for a picture.
+    void SurfaceSize(const Image& picture, unsigned& width, unsigned& height) const;
     // Builds the levels from the source; a source that fails gives the checkerboard and an
     // error line (the file went missing or was damaged since the texture was loaded).
     void RebuildFromSource();
