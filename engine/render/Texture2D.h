@@ -64,6 +64,7 @@ public:
     bool IsMipMapped() const { return mipMapped; }
     unsigned GetSurfaceWidth() const { return surfaceWidth; }
     unsigned GetSurfaceHeight() const { return surfaceHeight; }
+    // Empty while only the device holds the picture, or while the texture is evicted.
     const std::vector<Image>& GetLevels() const { return levels; }
     // Where the picture is transparent, on a coarse grid; null without alpha.
     const TextureCoverage* GetCoverage() const { return coverage.get(); }
