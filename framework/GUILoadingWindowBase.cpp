@@ -12,6 +12,8 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/DataKeeper.h"
 
@@ -75,6 +77,12 @@ void GUILoadingWindowBase::RunLoading(DataKeeper* keeper) {
     if (!keeper) {
         loadDone.store(true, std::memory_order_release);
         return;
+    }
+
+    // The screen being left keeps its pictures only while it is on show: what is not drawn
+    // now goes before the load decodes the next screen's pictures.
+    if (engine && engine->shaderManager) {
+        engine->shaderManager->GetTextureManager()->EvictUnused();
     }
 
     std::exception_ptr failure;

@@ -21,6 +21,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/SpriteGroupManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/render/gl/RenderSystem_GL.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundSystem.h"
@@ -224,6 +225,9 @@ void Engine::Render() {
 
 void Engine::EndFrame() {
     Render();
+    // Textures nobody has drawn for a while give back their memory; they are read again
+    // from their files when drawn next.
+    shaderManager->GetTextureManager()->EndFrame();
     if (controls->WasKeyPressed("PRINTSCRN")) {
         config->SetReady("sc_take_screenshot", false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/kernel/MessageManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/RenderSystem_GL.h"
 #include "engine/render/gl/Texture2D_GL.h"
@@ -46,11 +47,11 @@ unsigned Texture2D::NearestPowerOfTwo(unsigned value) {
     return value - lower < upper - value ? lower : unsigned(upper);
 }
 
-void Texture2D::CreateSurface(const Image* source) {
+void Texture2D::CreateSurface(const Image* picture) {
     if (hasSurface) {
         return;
     }
-    BuildLevels(source);
+    BuildLevels(picture);
     hasSurface = !levels.empty();
 }
 
@@ -59,29 +60,59 @@ void Texture2D::ReleaseSurface() {
     videoBytes = 0;
 }
 
-void Texture2D::BuildLevels(const Image* source) {
-    videoBytes = 0;
-    if (!source || source->IsEmpty()) {
-        source = levels.empty() ? nullptr : &levels[0];
+void Texture2D::RebuildFromSource() {
+    Image picture(log);
+    if (!source || !source(picture) || picture.IsEmpty()) {
+        if (log) {
+            log->Error("Texture \"" + name +
+                       "\" could not be read again; it shows the default picture");
+        }
+        picture.MakeDefault(log);
     }
-    if (!source) {
-        return;
+    levels.clear();
+    unsigned width = 0, height = 0;
+    SurfaceSize(picture, width, height);
+    // A picture of the surface's size is level 0 itself, so a large one is not held twice.
+    if (picture.GetWidth() == width && picture.GetHeight() == height) {
+        if (picture.GetDepth() == 8) {
+            picture.ConvertDepth(24);
+        }
+        levels.push_back(std::move(picture));
+        BuildLevels(nullptr);
+    } else {
+        BuildLevels(&picture);
     }
-    unsigned width = NearestPowerOfTwo(source->GetWidth());
-    unsigned height = NearestPowerOfTwo(source->GetHeight());
+    hasSurface = !levels.empty();
+}
+
+void Texture2D::SurfaceSize(const Image& picture, unsigned& width, unsigned& height) const {
+    width = NearestPowerOfTwo(picture.GetWidth());
+    height = NearestPowerOfTwo(picture.GetHeight());
     if (renderSystem && renderSystem->GetMaxTextureWidth() > 0) {
         width = std::min(width, renderSystem->GetMaxTextureWidth());
     }
     if (renderSystem && renderSystem->GetMaxTextureHeight() > 0) {
         height = std::min(height, renderSystem->GetMaxTextureHeight());
     }
+}
+
+void Texture2D::BuildLevels(const Image* picture) {
+    videoBytes = 0;
+    if (!picture || picture->IsEmpty()) {
+        picture = levels.empty() ? nullptr : &levels[0];
+    }
+    if (!picture) {
+        return;
+    }
+    unsigned width = 0, height = 0;
+    SurfaceSize(*picture, width, height);
     // Grey pictures are uploaded as RGB.
-    const unsigned depth = source->GetDepth() == 8 ? 24 : source->GetDepth();
+    const unsigned depth = picture->GetDepth() == 8 ? 24 : picture->GetDepth();
     surfaceWidth = width;
     surfaceHeight = height;
     if (levels.empty()) {
         Image level0(log);
-        Image::Resize(level0, *source, width, height, 1);
+        Image::Resize(level0, *picture, width, height, 1);
         level0.ConvertDepth(depth);
         levels.push_back(std::move(level0));
     }

@@ -1,5 +1,7 @@
 #include "engine/render/TextureManager.h"
 
+#include <cstdint>
+
 #include "engine/files/FileManager.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
@@ -52,24 +54,18 @@ std::string TextureManager::MakeKey(const std::string& colour, const std::string
     return key;
 }
 
-Texture2D* TextureManager::Load(const std::string& colourName, const std::string& opacityName,
-                                unsigned flags) {
-    const std::string colour = NormalizeName(colourName);
-    const std::string opacity = NormalizeName(opacityName);
-    const std::string key = MakeKey(colour, opacity, flags);
-    auto found = textures.find(key);
-    if (found != textures.end()) {
-        ++found->second->refCount;
-        return found->second;
-    }
-
-    Image picture(log);
-    if (!fileManager || !picture.Load(*fileManager, colour, log)) {
+bool TextureManager::ReadPicture(const std::string& colour, const std::string& opacity,
+                                 unsigned flags, Image& picture, bool firstLoad) const {
+    const bool read = fileManager && picture.Load(*fileManager, colour, log);
+    if (!read) {
+        if (!firstLoad) {
+            return false;
+        }
         picture.MakeDefault(log);
-    } else if (!IsPowerOfTwo(picture.GetWidth()) || !IsPowerOfTwo(picture.GetHeight())) {
+    } else if (firstLoad &&
+               (!IsPowerOfTwo(picture.GetWidth()) || !IsPowerOfTwo(picture.GetHeight()))) {
         Warn(log, "Texture Manager: \"" + colour + "\" image size should be power of two");
     }
-
     if (flags & kWithOpacity) {
         Image opacityPicture(log);
         bool haveOpacity = true;
@@ -77,11 +73,11 @@ Texture2D* TextureManager::Load(const std::string& colourName, const std::string
             // A 32-bit picture keeps its own alpha; a 24-bit one gives its blue channel.
             opacityPicture.CopyFrom(picture);
         } else {
-            if (picture.GetDepth() != 24) {
+            if (firstLoad && picture.GetDepth() != 24) {
                 Warn(log, "Texture Manager: \"" + colour + "\" image color depth should be 24 bit");
             }
             haveOpacity = fileManager && opacityPicture.Load(*fileManager, opacity, log);
-            if (haveOpacity) {
+            if (haveOpacity && firstLoad) {
                 if (!IsPowerOfTwo(opacityPicture.GetWidth()) ||
                     !IsPowerOfTwo(opacityPicture.GetHeight())) {
                     Warn(log,
@@ -98,10 +94,33 @@ Texture2D* TextureManager::Load(const std::string& colourName, const std::string
             picture.ApplyOpacity(opacityPicture);
         }
     }
+    return read;
+}
+
+Texture2D* TextureManager::Load(const std::string& colourName, const std::string& opacityName,
+                                unsigned flags) {
+    const std::string colour = NormalizeName(colourName);
+    const std::string opacity = NormalizeName(opacityName);
+    const std::string key = MakeKey(colour, opacity, flags);
+    auto found = textures.find(key);
+    if (found != textures.end()) {
+        ++found->second->refCount;
+        return found->second;
+    }
+
+    // A missing colour picture gives the checkerboard, which has no source to read again.
+    Image picture(log);
+    const bool fromFile = ReadPicture(colour, opacity, flags, picture, true);
 
     // The texture class follows the render system's device (see Texture2D::Create).
     Texture2D* texture = Texture2D::Create(renderSystem, key, &picture, (flags & kMipMapped) != 0);
     texture->refCount = 1;
+    texture->lastUseFrame = frame;
+    if (fromFile) {
+        texture->SetSource([this, colour, opacity, flags](Image& again) {
+            return ReadPicture(colour, opacity, flags, again, false);
+        });
+    }
     textures[key] = texture;
     return texture;
 }
@@ -117,6 +136,32 @@ void TextureManager::Release(Texture2D* texture) {
     if (--texture->refCount == 0) {
         textures.erase(found);
         delete texture;
+    }
+}
+
+void TextureManager::EndFrame(unsigned idleFrames, unsigned maxTexels) {
+    ++frame;
+    Sweep(idleFrames, maxTexels);
+}
+
+void TextureManager::Sweep(unsigned idleFrames, unsigned maxTexels) {
+    for (auto& entry : textures) {
+        Texture2D* texture = entry.second;
+        bool onStage = false;
+        if (renderSystem) {
+            for (unsigned stage = 0; stage < renderSystem->GetStageCount() && !onStage; ++stage) {
+                onStage = renderSystem->GetTexture(stage) == texture;
+            }
+        }
+        // The render system binds a texture again only when the stage changes, so one that
+        // stays set is still being drawn.
+        if (texture->TakeUse() || onStage) {
+            texture->lastUseFrame = frame;
+        } else if (frame - texture->lastUseFrame >= idleFrames &&
+                   std::uint64_t(texture->GetSurfaceWidth()) * texture->GetSurfaceHeight() <=
+                       maxTexels) {
+            texture->Evict();
+        }
     }
 }
 

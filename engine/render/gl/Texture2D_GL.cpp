@@ -25,9 +25,9 @@ Texture2D_GL::~Texture2D_GL() {
     }
 }
 
-void Texture2D_GL::CreateSurface(const Image* source) {
+void Texture2D_GL::CreateSurface(const Image* picture) {
     // Only the levels: the GL object follows at the next bind on the main thread.
-    Texture2D::CreateSurface(source);
+    Texture2D::CreateSurface(picture);
 }
 
 void Texture2D_GL::ReleaseSurface() {
@@ -42,7 +42,24 @@ void Texture2D_GL::ReleaseSurface() {
     Texture2D::ReleaseSurface();
 }
 
+bool Texture2D_GL::Evict() {
+    if (!HasSource() || (glName == 0 && levels.empty())) {
+        return false;
+    }
+    if (glName != 0) {
+        glDeleteTextures(1, &glName);
+        Forget(renderSystem, glName);
+        glName = 0;
+    }
+    std::vector<Image>().swap(levels);
+    uploadedLevels = 0;
+    hasSurface = false;
+    videoBytes = 0;
+    return true;
+}
+
 unsigned Texture2D_GL::Resolve(bool& hasMipMaps) {
+    used = true;
     if (glName == 0) {
         Upload();
     }
@@ -53,6 +70,9 @@ unsigned Texture2D_GL::Resolve(bool& hasMipMaps) {
 void Texture2D_GL::Upload() {
     if (!HasSurface()) {
         Texture2D::CreateSurface(nullptr);
+    }
+    if (levels.empty() && HasSource()) {
+        RebuildFromSource();
     }
     if (levels.empty()) {
         return;

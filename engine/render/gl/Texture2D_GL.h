@@ -9,19 +9,22 @@ namespace VarnelEngine {
 // render system binds it. Once uploaded, the levels in memory are dropped: GL keeps its own
 // copy and the context is never lost, so keeping ours would only double the texture memory.
 // Releasing the surface reads the levels back first, so it can still be rebuilt without
-// files. Filter, anisotropy and addressing are applied by the render system at each bind from
-// the stage's cached values.
+// files. A texture with a picture source can be evicted instead: GL object and levels go, and
+// the next bind reads the picture again. Filter, anisotropy and addressing are applied by the
+// render system at each bind from the stage's cached values.
 class Texture2D_GL : public Texture2D {
 public:
     Texture2D_GL(RenderSystem* renderSystem, const std::string& name, const Image* image,
                  bool mipMapped);
     ~Texture2D_GL() override;
 
-    void CreateSurface(const Image* source) override;
+    void CreateSurface(const Image* picture) override;
     void ReleaseSurface() override;
+    bool Evict() override;
 
     // Main thread only: the GL texture object, created and uploaded when missing (0 when
-    // there is nothing to upload); hasMipMaps tells whether levels beyond 0 exist.
+    // there is nothing to upload; an evicted texture reads its picture again first);
+    // hasMipMaps tells whether levels beyond 0 exist. Counts as a use of the texture.
     unsigned Resolve(bool& hasMipMaps);
     unsigned GetGLName() const { return glName; }
 

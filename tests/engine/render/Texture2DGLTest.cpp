@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/config/Config.h"
+#include "engine/files/FileManager.h"
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/Window.h"
@@ -17,6 +18,7 @@
 #include "engine/render/VertexBuffer.h"
 #include "engine/render/gl/RenderSystem_GL.h"
 #include "engine/render/gl/Texture2D_GL.h"
+#include "tests/engine/files/TempFolder.h"
 
 using namespace VarnelEngine;
 
@@ -229,6 +231,128 @@ TEST_F(Texture2DGLTest, ReleasedMipChainWithAlphaComesBackWholeAndDrawsAgain) {
     ScreenPixels shot = End();
     EXPECT_GT(PixelAt(shot, {-0.75f, -0.75f, -10})[0], 100);
     EXPECT_LT(PixelAt(shot, {-0.75f, -0.75f, -10})[1], 20);
+}
+
+// Pictures read from a content folder, for the textures that can let go of them.
+void WritePicture(const TempFolder& folder, const std::string& name, const Image& picture) {
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(picture.SaveToMemory(name, bytes));
+    folder.Write("data/" + name, std::string(bytes.begin(), bytes.end()));
+}
+
+bool LoggedErrorAbout(const MessageManager& log, const std::string& name) {
+    for (const auto& record : log.GetFrameMessages()) {
+        if (record.kind == MessageKind::Error && record.text.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(Texture2DGLTest, FileTexturesLetGoWhileNotDrawnAndComeBackTheSame) {
+    TempFolder folder;
+    Image picture;
+    picture.Create(2, 2, nullptr, 24);
+    const std::uint8_t texels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    std::copy(texels, texels + 12, picture.GetPixels());
+    WritePicture(folder, "quad.tga", picture);
+    // Large enough for a coverage grid, and too large to be read again in the middle of play.
+    Image large;
+    large.Create(512, 512, nullptr, 32);
+    large.Fill(1, 1, 1, 0);
+    WritePicture(folder, "large.tga", large);
+    FileManager files("Data", log.get(), folder.path);
+    TextureManager manager(log.get(), &files, rs.get());
+    Texture2D* texture = manager.Load("quad.tga", "", 0);
+    Texture2D* big = manager.Load("large.tga", "large.tga", TextureManager::kWithOpacity);
+    ASSERT_TRUE(texture->HasSource());
+    auto* glTexture = dynamic_cast<Texture2D_GL*>(texture);
+    ASSERT_NE(glTexture, nullptr);
+    const TextureCoverage* coverage = big->GetCoverage();
+    ASSERT_NE(coverage, nullptr);
+
+    auto drawQuad = [&] {
+        Begin();
+        DrawTextured(texture, kFilterNearest, 2, -3, 4, -1);
+        ScreenPixels shot = End();
+        ExpectColor(PixelAt(shot, {2.5f, -2.5f, -10}), 255, 0, 0, "texel (0, 0)");
+        ExpectColor(PixelAt(shot, {3.5f, -1.5f, -10}), 255, 255, 255, "texel (1, 1)");
+        manager.EndFrame(2);
+    };
+
+    // Never drawn: the decoded picture goes after the idle frames; the large one stays until
+    // a screen is left.
+    manager.EndFrame(2);
+    manager.EndFrame(2);
+    EXPECT_TRUE(texture->GetLevels().empty());
+    EXPECT_FALSE(texture->HasSurface());
+    EXPECT_FALSE(big->GetLevels().empty());
+
+    drawQuad();
+    EXPECT_NE(glTexture->GetGLName(), 0u);
+    EXPECT_EQ(texture->GetVideoBytes(), 12u);
+
+    // Still set on a stage counts as drawn: the render system would not bind it again.
+    rs->SetTexture(0, texture);
+    for (int i = 0; i < 3; ++i) {
+        manager.EndFrame(2);
+    }
+    EXPECT_NE(glTexture->GetGLName(), 0u);
+    rs->SetTexture(0, nullptr);
+
+    manager.EndFrame(2);
+    manager.EndFrame(2);
+    EXPECT_EQ(glTexture->GetGLName(), 0u);
+    EXPECT_EQ(texture->GetVideoBytes(), 0u);
+    drawQuad();
+    EXPECT_EQ(texture->GetVideoBytes(), 12u);
+
+    // Leaving a screen: what was drawn in the last frame stays, everything else goes.
+    manager.EvictUnused();
+    EXPECT_NE(glTexture->GetGLName(), 0u);
+    EXPECT_TRUE(big->GetLevels().empty());
+    EXPECT_EQ(big->GetCoverage(), coverage);
+    manager.EndFrame(2);
+    manager.EvictUnused();
+    EXPECT_EQ(glTexture->GetGLName(), 0u);
+    drawQuad();
+    EXPECT_FALSE(LoggedErrorAbout(*log, "quad.tga"));
+}
+
+TEST_F(Texture2DGLTest, PicturesThatCannotBeReadAgainShowTheCheckerboardAndOthersAreKept) {
+    TempFolder folder;
+    Image white;
+    white.Create(2, 2, nullptr, 24);
+    white.Fill(1, 1, 1, 1);
+    WritePicture(folder, "gone.tga", white);
+    FileManager files("Data", log.get(), folder.path);
+    TextureManager manager(log.get(), &files, rs.get());
+    Texture2D* gone = manager.Load("gone.tga", "", 0);
+    Texture2D* missing = manager.Load("missing.tga", "", 0);  // the checkerboard from the start
+    std::unique_ptr<Texture2D> memory(Texture2D::Create(rs.get(), "memory", &white, false));
+    EXPECT_FALSE(missing->HasSource());
+    EXPECT_FALSE(memory->HasSource());
+
+    Begin();
+    DrawTextured(missing, kFilterNearest, -4, -3, -2, -1);
+    DrawTextured(memory.get(), kFilterNearest, -1, -3, 1, -1);
+    End();
+    for (int i = 0; i < 3; ++i) {
+        manager.EndFrame(1);
+    }
+    manager.EvictUnused();
+    EXPECT_TRUE(gone->GetLevels().empty());
+    EXPECT_FALSE(memory->Evict());
+    EXPECT_NE(dynamic_cast<Texture2D_GL*>(missing)->GetGLName(), 0u);
+    EXPECT_NE(dynamic_cast<Texture2D_GL*>(memory.get())->GetGLName(), 0u);
+
+    std::filesystem::remove(folder / "data/gone.tga");
+    Begin();
+    DrawTextured(gone, kFilterNearest, 2, -3, 4, -1);
+    ScreenPixels shot = End();
+    // The checkerboard's corner square is yellow.
+    ExpectColor(PixelAt(shot, {2.05f, -2.95f, -10}), 255, 255, 0, "checkerboard");
+    EXPECT_TRUE(LoggedErrorAbout(*log, "gone.tga"));
 }
 
 }  // namespace
