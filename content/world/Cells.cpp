@@ -142,12 +142,14 @@ CONTENT_GENERATOR(world_cells) {
 
     // One layer: a slab of the cell's size. Two layers: the same slab with a raised inner
     // plate; both end at z = 0 so butterflies rest at one height on every cell.
-    tree.AddModel(folder + "cell_single.mlf",
-                  HexSlab(cellInset, cellBottom, 0).ToStatic(ModelFlags::WorldOpaque | ModelFlags::CullBack),
-                  ShaderData::Texture(textures + "cell_1.jpg"));
+    tree.AddModel(
+        folder + "cell_single.mlf",
+        HexSlab(cellInset, cellBottom, 0).ToStatic(ModelFlags::WorldOpaque | ModelFlags::CullBack),
+        ShaderData::Texture(textures + "cell_1.jpg"));
     Mesh twoLayers = HexSlab(cellInset, cellBottom, -2);
     twoLayers.Append(HexSlab(cellInset * 0.8f, -2, 0));
-    tree.AddModel(folder + "cell_double.mlf", twoLayers.ToStatic(ModelFlags::WorldOpaque | ModelFlags::CullBack),
+    tree.AddModel(folder + "cell_double.mlf",
+                  twoLayers.ToStatic(ModelFlags::WorldOpaque | ModelFlags::CullBack),
                   ShaderData::Texture(textures + "cell_2.jpg"));
     // Cleaned: a dark mossy hollow in the stone, sunk to show that nothing is left.
     Mesh empty = HexSlab(cellInset, cellBottom, -1.5f);
