@@ -44,6 +44,11 @@ Texture2D* StageTexture(const ShaderUser& user, unsigned stage) {
     return shader ? shader->GetTexture(stage, user.stages[stage].currentFrame) : nullptr;
 }
 
+bool SameMatrix(const ShaderDescriptor::Stage& s, const ShaderDescriptor::Stage& t) {
+    return s.scaleU == t.scaleU && s.scaleV == t.scaleV && s.offsetU == t.offsetU &&
+           s.offsetV == t.offsetV;
+}
+
 bool SameMaterial(const ShaderUser& x, const ShaderUser& y) {
     if ((x.flags & 1) != (y.flags & 1) || x.stageCount != y.stageCount) {
         return false;
@@ -51,12 +56,13 @@ bool SameMaterial(const ShaderUser& x, const ShaderUser& y) {
     if ((x.flags & 1) && (x.srcBlend != y.srcBlend || x.dstBlend != y.dstBlend)) {
         return false;
     }
+    // Texture matrices that a run bakes into its coordinates may differ.
+    const bool baked = ModelBatch::BakesTextureMatrix(x) && ModelBatch::BakesTextureMatrix(y);
     for (unsigned j = 0; j < x.stageCount; ++j) {
         const ShaderDescriptor::Stage& s = x.stages[j];
         const ShaderDescriptor::Stage& t = y.stages[j];
         if (StageTexture(x, j) != StageTexture(y, j) || (s.stageFlags & 1) != (t.stageFlags & 1) ||
-            s.addressU != t.addressU || s.addressV != t.addressV || s.scaleU != t.scaleU ||
-            s.scaleV != t.scaleV || s.offsetU != t.offsetU || s.offsetV != t.offsetV) {
+            s.addressU != t.addressU || s.addressV != t.addressV || (!baked && !SameMatrix(s, t))) {
             return false;
         }
     }
@@ -118,6 +124,15 @@ std::size_t ModelBatch::StateKey(const Model& model) {
         mix(std::hash<const void*>()(StageTexture(user, j)));
     }
     return key;
+}
+
+bool ModelBatch::BakesTextureMatrix(const ShaderUser& user) {
+    for (unsigned j = 1; j < user.stageCount; ++j) {
+        if (!SameMatrix(user.stages[j], user.stages[0])) {
+            return false;
+        }
+    }
+    return user.stageCount != 0;
 }
 
 bool ModelBatch::OrderFree(const Model& model) {
@@ -336,6 +351,8 @@ bool ModelBatch::Merge(Model* const* models, std::size_t count, unsigned& triang
     }
     Reserve(models[0]->vertexBuffer->HasColors(), vertexTotal, indexTotal);
     const unsigned stride = vertices->GetStride();
+    const unsigned texCoords = vertices->GetTexCoordOffset();
+    const bool bake = BakesTextureMatrix(*models[0]->shaderUser);
     std::uint8_t* to = static_cast<std::uint8_t*>(vertices->Lock(0, unsigned(vertexTotal)));
     indices->Lock(0, unsigned(indexTotal));
     unsigned base = 0, written = 0;
@@ -348,12 +365,25 @@ bool ModelBatch::Merge(Model* const* models, std::size_t count, unsigned& triang
         const bool lit = (model.GetFlags() & kLighting) != 0;
         // Normals go with the inverse transpose; GL_NORMALIZE rescales them as before.
         const Matrix4 normals = lit ? world.Inverse().Transposed() : Matrix4();
+        // The one set of coordinates goes through the texture matrix all stages share.
+        const ShaderDescriptor::Stage* matrix = bake ? &model.shaderUser->stages[0] : nullptr;
+        if (matrix && matrix->scaleU == 1 && matrix->scaleV == 1 && matrix->offsetU == 0 &&
+            matrix->offsetV == 0) {
+            matrix = nullptr;
+        }
         std::memcpy(to, from.GetData() + std::size_t(first) * stride, std::size_t(range) * stride);
         for (unsigned v = 0; v < range; ++v, to += stride) {
             WriteVector(to, world.TransformPoint(ReadVector(to)));
             if (lit) {
                 std::uint8_t* normal = to + VertexBuffer::kNormalOffset;
                 WriteVector(normal, normals.TransformVector(ReadVector(normal)));
+            }
+            if (matrix) {
+                std::uint8_t* uv = to + texCoords;
+                const float u = ReadFloat(uv) * matrix->scaleU + matrix->offsetU;
+                const float w = ReadFloat(uv + 4) * matrix->scaleV + matrix->offsetV;
+                std::memcpy(uv, &u, 4);
+                std::memcpy(uv + 4, &w, 4);
             }
         }
         const unsigned rebase = base - first;
@@ -405,6 +435,11 @@ void ModelBatch::Draw(Model* const* models, std::size_t count) {
     for (unsigned p = 0; p < passCount; ++p) {
         renderSystem->SetCullMode(passes[p]);
         head.shaderUser->Apply();
+        if (BakesTextureMatrix(*head.shaderUser)) {
+            for (unsigned j = 0; j < head.shaderUser->stageCount; ++j) {
+                renderSystem->SetTextureMatrix(j, 1, 1, 0, 0);
+            }
+        }
         renderSystem->DrawIndexedPrimitive(false, *indices, *vertices, triangles);
     }
 }

@@ -14,6 +14,7 @@ namespace VarnelEngine {
 
 class Model;
 class RenderSystem;
+class ShaderUser;
 
 // Draws runs of models that share every drawing state as one draw: their vertices moved to
 // world space on the CPU into a buffer reused from run to run, their triangles as one list.
@@ -49,6 +50,10 @@ public:
     static bool SameState(const Model& a, const Model& b);
     // Equal for models of the same state (a hash of most of it).
     static std::size_t StateKey(const Model& model);
+    // Whether every stage applies the same texture matrix to the one set of coordinates: a
+    // run then bakes each model's matrix into its merged coordinates, and models that
+    // differ only in it (places in one atlas) share a draw.
+    static bool BakesTextureMatrix(const ShaderUser& user);
     // Opaque, depth-tested and writing depth: its place among such models does not change
     // the picture (save for equal depths).
     static bool OrderFree(const Model& model);

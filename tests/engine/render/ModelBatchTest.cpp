@@ -201,6 +201,46 @@ TEST_F(ModelBatchTest, OneDrawOfTheVerticesInWorldSpace) {
     EXPECT_EQ(u, 3);
 }
 
+TEST_F(ModelBatchTest, PlacesInOnePictureShareADrawWithTheirMatricesBaked) {
+    // Two boxes showing other cells of one picture through their texture matrices.
+    Model* a = Box(0);
+    Model* b = Box(3);
+    for (Model* m : {a, b}) {
+        m->shaderUser->stageCount = 1;
+    }
+    b->shaderUser->stages[0].scaleU = 0.25f;
+    b->shaderUser->stages[0].offsetU = 0.5f;
+    b->shaderUser->stages[0].offsetV = 0.125f;
+    ASSERT_TRUE(ModelBatch::CanShare(*a, *b));
+
+    // Stages that disagree on the matrix would need two sets of coordinates.
+    Model* c = Box(6);
+    Model* d = Box(9);
+    for (Model* m : {c, d}) {
+        m->shaderUser->stageCount = 2;
+        m->shaderUser->stages[1].scaleV = 2;
+    }
+    d->shaderUser->stages[0].offsetU = d->shaderUser->stages[1].offsetU = 0.5f;
+    EXPECT_FALSE(ModelBatch::CanShare(*c, *d));
+
+    ModelBatch batch(w.renderSystem.get());
+    // b leads the run: its matrix must not stay applied to a's coordinates.
+    Model* const models[2] = {b, a};
+    batch.Draw(models, 2);
+    const VertexBuffer& vertices = *batch.GetVertices();
+    for (unsigned i = 0; i < b->vertexBuffer->GetVertexCount(); ++i) {
+        float u0 = 0, v0 = 0, u = 0, v = 0;
+        b->vertexBuffer->GetTexCoord(i, u0, v0);
+        vertices.GetTexCoord(i, u, v);
+        EXPECT_FLOAT_EQ(u, u0 * 0.25f + 0.5f);
+        EXPECT_FLOAT_EQ(v, v0 + 0.125f);
+    }
+    const TextureMatrix& applied = w.renderSystem->GetTextureMatrix(0);
+    EXPECT_EQ(applied.scaleU, 1);
+    EXPECT_EQ(applied.offsetU, 0);
+    EXPECT_EQ(applied.offsetV, 0);
+}
+
 TEST_F(ModelBatchTest, TheManagerDrawsARunOfSharedStatesOnce) {
     for (int i = 0; i < 5; ++i) {
         Box(float(3 * i - 6));
