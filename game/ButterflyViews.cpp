@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "game/ButterflyAtlas.h"
 #include "game/Item.h"
 #include "game/ItemManager.h"
 
@@ -34,13 +35,7 @@ ButterflyViews::~ButterflyViews() {
 
 Model* ButterflyViews::MakeModel(const Item& item) {
     Model* model = models.Load(kModelName, nullptr, 0);
-    const int color = std::clamp(item.GetColor(), 0, 4);
-    const std::string colour =
-        "game_objects\\butterfly\\textures\\butterfly_" + std::to_string(color) + ".jpg";
-    const std::string opacity =
-        "game_objects\\butterfly\\textures\\butterfly_" + std::to_string(color) + "_alpha.jpg";
-    model->ReplaceShaderDescriptor(
-        VarnelEngine::ShaderDescriptor::MakeTextureDescriptor(colour, opacity));
+    model->ReplaceShaderDescriptor(ButterflyAtlas::WingsShader(item.GetColor()));
     if (model->animation) {
         // Clips past the model's last frame stay on it.
         const int last = static_cast<int>(model->GetFrameCount()) - 1;

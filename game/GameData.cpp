@@ -13,6 +13,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
+#include "game/ButterflyAtlas.h"
 
 namespace Dewdrop {
 
@@ -161,11 +162,14 @@ VarnelEngine::Model* GameData::LoadModel(const std::string& name, std::uint32_t 
 
 VarnelEngine::ShaderUser* GameData::LoadTextures(const std::string& colour,
                                                  const std::string& opacity) {
+    return Keep(VarnelEngine::ShaderDescriptor::MakeTextureDescriptor(colour, opacity));
+}
+
+VarnelEngine::ShaderUser* GameData::Keep(const VarnelEngine::ShaderDescriptor& descriptor) {
     if (!shaderManager) {
         return nullptr;
     }
-    VarnelEngine::ShaderUser* user = shaderManager->Register(
-        VarnelEngine::ShaderDescriptor::MakeTextureDescriptor(colour, opacity));
+    VarnelEngine::ShaderUser* user = shaderManager->Register(descriptor);
     shaders.push_back(user);
     return user;
 }
@@ -266,16 +270,12 @@ void GameData::Load() {
             LoadModel("game_objects\\board_border\\border_" + std::to_string(i) + ".mlf", 0));
     }
     butterflyModel = LoadModel("game_objects\\butterfly\\butterfly.mlf", kColoured);
-    for (int i = 0; i < 5; ++i) {
-        const std::string stem =
-            "game_objects\\butterfly\\textures\\butterfly_" + std::to_string(i);
-        butterflyShaders.push_back(LoadTextures(stem + ".jpg", stem + "_alpha.jpg"));
+    for (int i = 0; i < ButterflyAtlas::kColours; ++i) {
+        butterflyShaders.push_back(Keep(ButterflyAtlas::WingsShader(i)));
     }
     shadowModel = LoadModel("game_objects\\shadow\\shadow.mlf", kColoured);
-    for (int i = 0; i < 5; ++i) {
-        shadowShaders.push_back(LoadTextures("game_objects\\shadow\\textures\\butterfly_shadow.jpg",
-                                             "game_objects\\shadow\\textures\\butterfly_shadow_" +
-                                                 std::to_string(i) + "_alpha.jpg"));
+    for (int i = 0; i < ButterflyAtlas::kColours; ++i) {
+        shadowShaders.push_back(Keep(ButterflyAtlas::ShadowShader(i)));
     }
     const char* bonusNames[3] = {"item_destruction", "combination_destruction",
                                  "color_destruction"};

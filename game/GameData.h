@@ -9,6 +9,7 @@
 
 namespace VarnelEngine {
 class GUIWindow;
+class ShaderDescriptor;
 }  // namespace VarnelEngine
 
 namespace Dewdrop {
@@ -68,6 +69,8 @@ private:
     void CreateScreenWindows();
     VarnelEngine::Model* LoadModel(const std::string& name, std::uint32_t flags);
     VarnelEngine::ShaderUser* LoadTextures(const std::string& colour, const std::string& opacity);
+    // Registers the descriptor and holds its textures for as long as the data is loaded.
+    VarnelEngine::ShaderUser* Keep(const VarnelEngine::ShaderDescriptor& descriptor);
     VarnelEngine::ParticleSystem* LoadParticles(const std::string& name);
 
     bool loaded = false;

@@ -9,6 +9,7 @@
 #include "engine/render/AnimationControl.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "game/ButterflyAtlas.h"
 #include "game/Item.h"
 
 namespace Dewdrop {
@@ -44,16 +45,14 @@ void Shadow::ApplyToModel(bool ownerChanged) {
     if (!model) {
         return;
     }
+    // A new owner may first be out of sight (high above, fading in); its silhouette must
+    // be set even so.
+    if (ownerChanged) {
+        model->ReplaceShaderDescriptor(ButterflyAtlas::ShadowShader(color));
+    }
     model->SetActive(visible);
     if (!visible) {
         return;
-    }
-    if (ownerChanged) {
-        const int number = std::clamp(color, 0, 4);
-        model->ReplaceShaderDescriptor(VarnelEngine::ShaderDescriptor::MakeTextureDescriptor(
-            "game_objects\\shadow\\textures\\butterfly_shadow.jpg",
-            "game_objects\\shadow\\textures\\butterfly_shadow_" + std::to_string(number) +
-                "_alpha.jpg"));
     }
     model->world =
         VarnelEngine::Matrix4::Translation(position) * VarnelEngine::Matrix4::RotationZ(turn);

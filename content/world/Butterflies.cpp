@@ -1,6 +1,7 @@
 // The butterfly (76 frames of wing motion), its five colours with their own wing
 // patterns and silhouettes, and the shadow that flaps with it.
 #include "content/world/WorldShapes.h"
+#include "game/ButterflyAtlas.h"
 #include "tools/contentlib/ContentRegistry.h"
 #include "tools/contentlib/ImageWriter.h"
 
@@ -372,22 +373,31 @@ CONTENT_GENERATOR(world_butterflies) {
     const std::string butterfly = "game_objects\\butterfly\\";
     const std::string shadow = "game_objects\\shadow\\";
 
+    // The game sets each model's place in the atlas; the descriptors show the first colour.
+    const std::string atlasColour = butterfly + "textures\\butterflies.jpg";
+    const std::string atlasOpacity = butterfly + "textures\\butterflies_alpha.jpg";
     tree.AddModel(butterfly + "butterfly.mlf", Frames(false, blendedAnimated),
-                  ShaderData::Texture(butterfly + "textures\\butterfly_0.jpg",
-                                      butterfly + "textures\\butterfly_0_alpha.jpg"));
+                  ShaderData::Texture(atlasColour, atlasOpacity));
     tree.AddModel(shadow + "shadow.mlf", Frames(true, blendedAnimated),
-                  ShaderData::Texture(shadow + "textures\\butterfly_shadow.jpg",
-                                      shadow + "textures\\butterfly_shadow_0_alpha.jpg"));
+                  ShaderData::Texture(atlasColour, atlasOpacity));
 
-    for (int k = 0; k < 5; ++k) {
-        const Image wings = WingPicture(k, 256);
+    // The game draws every butterfly and shadow from one atlas (ButterflyAtlas); the single
+    // sheets stay for the menu scenery.
+    using Dewdrop::ButterflyAtlas;
+    Image atlas(ButterflyAtlas::kWidth, ButterflyAtlas::kHeight, 4);
+    atlas.Fill(Colour::Hex(0x0B1A17, 0));
+    for (int k = 0; k < ButterflyAtlas::kColours; ++k) {
+        const Image wings = WingPicture(k, ButterflyAtlas::kWingSize);
         tree.AddJpegWithAlpha(butterfly + "textures\\butterfly_" + std::to_string(k) + ".jpg",
                               wings);
+        const ButterflyAtlas::Place place = ButterflyAtlas::Wings(k);
+        atlas.Blit(wings, place.x, place.y);
         // The shadow's UVs are the butterfly's, so its alpha is the blurred silhouette
         // at half size.
-        Image small(128, 128, 1);
-        for (uint32_t y = 0; y < 128; ++y) {
-            for (uint32_t x = 0; x < 128; ++x) {
+        const uint32_t half = ButterflyAtlas::kShadowSize;
+        Image small(half, half, 1);
+        for (uint32_t y = 0; y < half; ++y) {
+            for (uint32_t x = 0; x < half; ++x) {
                 int sum = 0;
                 for (uint32_t j = 0; j < 2; ++j) {
                     for (uint32_t i = 0; i < 2; ++i) {
@@ -397,12 +407,16 @@ CONTENT_GENERATOR(world_butterflies) {
                 small.At(x, y)[0] = uint8_t(sum / 4);
             }
         }
-        tree.Add(shadow + "textures\\butterfly_shadow_" + std::to_string(k) + "_alpha.jpg",
-                 ImageWriter::Jpeg(Blurred(small, 2)));
+        const Image silhouette = Blurred(small, 2);
+        const ButterflyAtlas::Place shade = ButterflyAtlas::Shadow(k);
+        for (uint32_t y = 0; y < half; ++y) {
+            for (uint32_t x = 0; x < half; ++x) {
+                atlas.Set(shade.x + x, shade.y + y,
+                          Colour::Hex(0x0B1A17, float(silhouette.At(x, y)[0]) / 255));
+            }
+        }
     }
-    Image dark(128, 128, 3);  // the size of the alpha pictures
-    dark.Fill(Colour::Hex(0x0B1A17));
-    tree.Add(shadow + "textures\\butterfly_shadow.jpg", ImageWriter::Jpeg(dark));
+    tree.AddJpegWithAlpha(butterfly + "textures\\butterflies.jpg", atlas);
 }
 
 }  // namespace WorldButterflies

@@ -4,6 +4,8 @@
 
 #include "../engine/render/ModelTestSupport.h"
 #include "engine/render/Model.h"
+#include "engine/render/ShaderUser.h"
+#include "game/ButterflyAtlas.h"
 #include "game/Item.h"
 #include "game/ShadowManager.h"
 
@@ -77,4 +79,12 @@ TEST(ShadowTest, DrawnCopyFollowsTheShadow) {
     const VarnelEngine::Vector3 at = shadow->GetModel()->world.GetTranslation();
     EXPECT_FLOAT_EQ(at.x, butterfly.GetPosition().x);
     EXPECT_FLOAT_EQ(at.z, 0.25f);
+    // The owner came in out of sight; the copy still shows its colour's silhouette.
+    const VarnelEngine::Model& model = *shadow->GetModel();
+    const VarnelEngine::ShaderDescriptor* shown =
+        model.privateDescriptor ? model.privateDescriptor.get() : model.shaderUser;
+    ASSERT_NE(shown, nullptr);
+    const Dewdrop::ButterflyAtlas::Place place = Dewdrop::ButterflyAtlas::Shadow(1);
+    EXPECT_FLOAT_EQ(shown->stages[0].offsetU, float(place.x) / Dewdrop::ButterflyAtlas::kWidth);
+    EXPECT_FLOAT_EQ(shown->stages[0].offsetV, float(place.y) / Dewdrop::ButterflyAtlas::kHeight);
 }

@@ -95,8 +95,8 @@ protected:
 
 TEST_F(ContentAuditTest, NamesEveryRemovedOrDamagedFile) {
     const fs::path data = root / "Data";
-    // A texture gone from its pack: the butterfly colour would draw as a checkerboard.
-    RemoveFromPack("objects.pak", "data\\game_objects\\butterfly\\textures\\butterfly_3_alpha.jpg");
+    // A texture gone from its pack: the butterflies would draw as a checkerboard.
+    RemoveFromPack("objects.pak", "data\\game_objects\\butterfly\\textures\\butterflies_alpha.jpg");
     // A control model cut short.
     WriteText(data / "ui/menus/models/controls/check_box.mlf", "VEMLF?");
     // A butterfly without its animation.
@@ -137,7 +137,7 @@ TEST_F(ContentAuditTest, NamesEveryRemovedOrDamagedFile) {
         all += p + "\n";
     }
     const char* expected[] = {
-        "butterfly_3_alpha.jpg",
+        "butterflies_alpha.jpg",
         "check_box.mlf",
         "\"game_objects\\butterfly\\butterfly.mlf\" has 1 frames, the game plays 76",
         "font 1 lacks",

@@ -6,7 +6,10 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/kernel/MessageManager.h"
+#include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ButterflyAtlas.h"
 #include "tests/engine/render/ModelTestSupport.h"
 #include "tests/tools/ByteReader.h"
 #include "tools/contentlib/ContentRegistry.h"
@@ -117,12 +120,12 @@ TEST_F(WorldContent, EveryFileTheGameOpensIsThereWithItsDescriptor) {
     }
     names.push_back("game_objects\\butterfly\\butterfly.mlf");
     names.push_back("game_objects\\shadow\\shadow.mlf");
-    names.push_back("game_objects\\shadow\\textures\\butterfly_shadow.jpg");
-    for (int i = 0; i < 5; ++i) {
+    names.push_back(Dewdrop::ButterflyAtlas::ColourName());
+    names.push_back(Dewdrop::ButterflyAtlas::OpacityName());
+    for (int i = 0; i < 5; ++i) {  // the menu scenery's
         const std::string n = std::to_string(i);
         names.push_back("game_objects\\butterfly\\textures\\butterfly_" + n + ".jpg");
         names.push_back("game_objects\\butterfly\\textures\\butterfly_" + n + "_alpha.jpg");
-        names.push_back("game_objects\\shadow\\textures\\butterfly_shadow_" + n + "_alpha.jpg");
     }
     for (const char* b : {"item_destruction", "combination_destruction", "color_destruction"}) {
         names.push_back(std::string("game_objects\\bonuses\\") + b + ".mlf");
@@ -169,6 +172,64 @@ TEST_F(WorldContent, ButterflyAndShadowShareFramesAndTheFlightLoopIsSeamless) {
     EXPECT_GT(rest.max.y, 0.0f);
     EXPECT_LT(rest.max.z - rest.min.z, 10.0f);
     EXPECT_LT(rest.max.x - rest.min.x, 2 * cellRadius * 0.8f);
+}
+
+TEST_F(WorldContent, TheAtlasHoldsEachColoursWingsAndShadowWhereTheGameLooks) {
+    using Dewdrop::ButterflyAtlas;
+    VarnelEngine::MessageManager log{"", "", "test", false, false};
+    auto picture = [&](const std::string& colour, const std::string& opacity) {
+        VarnelEngine::Image image(&log), alpha(&log);
+        const auto& c = File(colour);
+        const auto& a = File(opacity);
+        EXPECT_TRUE(image.LoadFromMemory(c.data(), c.size(), colour, &log)) << colour;
+        EXPECT_TRUE(alpha.LoadFromMemory(a.data(), a.size(), opacity, &log)) << opacity;
+        image.ApplyOpacity(alpha);
+        return image;
+    };
+    const VarnelEngine::Image atlas =
+        picture(ButterflyAtlas::ColourName(), ButterflyAtlas::OpacityName());
+    ASSERT_EQ(atlas.GetWidth(), ButterflyAtlas::kWidth);
+    ASSERT_EQ(atlas.GetHeight(), ButterflyAtlas::kHeight);
+    std::vector<VarnelEngine::Image> sheets;
+    for (int k = 0; k < ButterflyAtlas::kColours; ++k) {
+        const std::string stem =
+            "game_objects\\butterfly\\textures\\butterfly_" + std::to_string(k);
+        sheets.push_back(picture(stem + ".jpg", stem + "_alpha.jpg"));
+        ASSERT_EQ(sheets.back().GetWidth(), ButterflyAtlas::kWingSize);
+    }
+    // Mean difference per channel between a place of the atlas and a sheet, the sheet
+    // sampled at the place's scale.
+    auto difference = [&](const ButterflyAtlas::Place& place, const VarnelEngine::Image& sheet,
+                          bool shadow) {
+        const unsigned step = sheet.GetWidth() / place.size;
+        double sum = 0;
+        for (unsigned y = 0; y < place.size; ++y) {
+            for (unsigned x = 0; x < place.size; ++x) {
+                const std::uint8_t* a = atlas.PixelAt(place.x + x, place.y + y);
+                const std::uint8_t* b = sheet.PixelAt(x * step, y * step);
+                if (shadow) {  // only the outline: a blurred, fainter silhouette
+                    sum += std::abs((a[3] > 40) - (b[3] > 128)) * 255.0;
+                } else {
+                    for (int c = 0; c < 4; ++c) {
+                        sum += std::abs(int(a[c]) - int(b[c])) / 4.0;
+                    }
+                }
+            }
+        }
+        return sum / (place.size * place.size);
+    };
+    for (int k = 0; k < ButterflyAtlas::kColours; ++k) {
+        for (int j = 0; j < ButterflyAtlas::kColours; ++j) {
+            const double wings = difference(ButterflyAtlas::Wings(k), sheets[size_t(j)], false);
+            const double shadow = difference(ButterflyAtlas::Shadow(k), sheets[size_t(j)], true);
+            if (j == k) {
+                EXPECT_LT(wings, 4.0) << k;
+                EXPECT_LT(shadow, 0.06 * 255) << k;
+            } else {
+                EXPECT_GT(wings, 8.0) << k << " against " << j;
+            }
+        }
+    }
 }
 
 TEST_F(WorldContent, CellsShareTheirTopAndTheSelectionHoldLoops) {
