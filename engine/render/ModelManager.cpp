@@ -384,6 +384,17 @@ void ModelManager::DrawRun(Model* const* run, std::size_t count) {
     }
 }
 
+float ModelManager::ScreenShare(Model* const* run, std::size_t count) {
+    ModelBatch::ScreenArea area;
+    float share = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        batch.Cover(*run[i], area);
+        share += std::max(0.0f, std::min(area.maxX, 1.0f) - std::max(area.minX, -1.0f)) *
+                 std::max(0.0f, std::min(area.maxY, 1.0f) - std::max(area.minY, -1.0f)) / 4;
+    }
+    return share;
+}
+
 void ModelManager::DrawLayers(unsigned pass) {
     RenderSystem* rs = services.renderSystem;
     const std::size_t runCount = layerRuns.GetCount();
@@ -408,9 +419,17 @@ void ModelManager::DrawLayers(unsigned pass) {
         }
     };
     if (pass == RenderSystem::kLayerCover) {
+        layerAlone.assign(runCount, 0);
         for (std::size_t r = runCount; r-- > 0;) {
             Model* m = layerRuns.GetModels(r)[0];
             if (!covers(m)) {
+                continue;
+            }
+            // What a small layer's opaque texels would hide costs less than a draw of its
+            // own: it is blended whole in the other pass, to the same picture.
+            if (blended(m) &&
+                ScreenShare(layerRuns.GetModels(r), layerRuns.GetSize(r)) < kSmallLayerShare) {
+                layerAlone[r] = 1;
                 continue;
             }
             // Runs of more than one model are never trimmed (ModelBatch::Shareable).
@@ -438,7 +457,8 @@ void ModelManager::DrawLayers(unsigned pass) {
             rs->SetLayer(RenderSystem::kLayerBlend, depthOf(r));
             LayerTrim* trim = layerRuns.GetSize(r) == 1 && covers(m) ? trimOf(m) : nullptr;
             if (trim) {
-                drawPart(m, trim->Blend());
+                const bool alone = r < layerAlone.size() && layerAlone[r];
+                drawPart(m, alone ? trim->Visible() : trim->Blend());
             } else {
                 batch.Draw(layerRuns.GetModels(r), layerRuns.GetSize(r));
             }

@@ -77,6 +77,10 @@ private:
     void DrawTrimmed(Model* model);
     // A run of ModelBatch::Group: one model trimmed, several as one draw.
     void DrawRun(Model* const* run, std::size_t count);
+    // Share of the screen the bounds of the run's models take, added up.
+    float ScreenShare(Model* const* run, std::size_t count);
+    // Layers below this share of the screen skip the cover pass.
+    static constexpr float kSmallLayerShare = 0.01f;
     // One pass (RenderSystem::LayerPass) of layerRuns as layers.
     void DrawLayers(unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
@@ -104,6 +108,9 @@ private:
     Statistics statistics;
     ModelBatch batch;
     ModelBatch::Runs sceneRuns, layerRuns;
+    // Per layer run, set by the cover pass: small enough to be drawn in the blended pass
+    // alone.
+    std::vector<unsigned char> layerAlone;
 };
 
 }  // namespace VarnelEngine

@@ -142,3 +142,21 @@ TEST(ModelLayers, ASingleLayerIsDrawnOnceAsItsStatesSay) {
     using D = LayerRecorder::Draw;
     EXPECT_EQ(w.renderSystem.draws, (std::vector<D>{{0, 0, 0}, {0, 0, 1}}));
 }
+
+TEST(ModelLayers, ASmallBlendedLayerSkipsTheCoverPass) {
+    // Layer 3 is a tenth of the size of layer 2: what its opaque texels would hide is not
+    // worth a draw of its own, so it is blended whole.
+    using D = LayerRecorder::Draw;
+    constexpr unsigned off = RenderSystem::kLayerOff, cover = RenderSystem::kLayerCover,
+                       blend = RenderSystem::kLayerBlend;
+    const float step = 1.0f / 65536;
+    LayerWorld w;
+    w.Add(0, true, false);
+    w.Add(2, false, true);
+    Model* small = w.Add(3, false, true);
+    small->world = Matrix4::Translation({3, 0, -10}) * Matrix4::Scaling({0.1f, 0.1f, 0.1f});
+    w.models.Render();
+    EXPECT_EQ(w.renderSystem.draws,
+              (std::vector<D>{
+                  {cover, 2 * step, 2}, {off, 0, 0}, {blend, 2 * step, 2}, {blend, step, 3}}));
+}
