@@ -6,6 +6,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/SpriteGroup.h"
+#include "engine/render/Texture2D.h"
 
 namespace GameFramework {
 
@@ -17,6 +18,18 @@ DataKeeper::DataKeeper(VarnelEngine::Engine* engine) : engine(engine) {
         modelManager = engine->modelManager;
         spriteGroupManager = engine->spriteGroupManager;
         particleSystemManager = engine->particleSystemManager;
+    }
+}
+
+void DataKeeper::Prefetch(VarnelEngine::Texture2D* texture) {
+    if (texture) {
+        prefetched.push_back(texture);
+    }
+}
+
+void DataKeeper::Finish() {
+    for (VarnelEngine::Texture2D* texture : prefetched) {
+        texture->Prefetch();
     }
 }
 

@@ -13,6 +13,7 @@ class ParticleSystemManager;
 class ShaderUser;
 class Model;
 class SpriteGroup;
+class Texture2D;
 class ParticleSystem;
 }  // namespace VarnelEngine
 
@@ -35,6 +36,11 @@ public:
     // Loads everything on the calling thread.
     virtual void Load() = 0;
     void Start() { Load(); }
+    // A texture the screen after the load shows at once (borrowed; it must outlive the
+    // load). Finish reads it again if the load evicted it.
+    void Prefetch(VarnelEngine::Texture2D* texture);
+    // Main thread, once the load is done: prepares the prefetched textures.
+    void Finish();
 
     const std::vector<VarnelEngine::ShaderUser*>& GetShaders() const { return shaders; }
     const std::vector<VarnelEngine::Model*>& GetModels() const { return models; }
@@ -56,6 +62,7 @@ protected:
     std::vector<VarnelEngine::Model*> models;        // unlisted models, deleted
     std::vector<VarnelEngine::SpriteGroup*> spriteGroups;
     std::vector<VarnelEngine::ParticleSystem*> particleSystems;  // templates, deleted
+    std::vector<VarnelEngine::Texture2D*> prefetched;
 };
 
 }  // namespace GameFramework

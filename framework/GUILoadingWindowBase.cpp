@@ -107,6 +107,7 @@ void GUILoadingWindowBase::RunLoading(DataKeeper* keeper) {
         }
         // The direct load: nothing to wait for afterwards.
         keeper->Start();
+        keeper->Finish();
         ReturnFreedMemory();
         loadDone.store(true, std::memory_order_release);
         return;
@@ -120,10 +121,14 @@ void GUILoadingWindowBase::RunLoading(DataKeeper* keeper) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     worker.join();
-    ReturnFreedMemory();
     if (failure) {
+        ReturnFreedMemory();
         std::rethrow_exception(failure);
     }
+    // Pictures read here, behind the loading screen, rather than in the next screen's first
+    // frame.
+    keeper->Finish();
+    ReturnFreedMemory();
 }
 
 }  // namespace GameFramework

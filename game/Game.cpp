@@ -11,7 +11,9 @@
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/TimerManager.h"
 #include "engine/render/Model.h"
+#include "engine/render/Shader.h"
 #include "engine/render/ShaderDescriptor.h"
+#include "engine/render/ShaderUser.h"
 #include "framework/GUIContinueGameLogicWindowBase.h"
 #include "framework/GUIDeleteProfileWindowBase.h"
 #include "framework/GUIExitWindowBase.h"
@@ -332,7 +334,20 @@ GUIRelaxWindowBase* Game::CreateRelaxWindow() {
 
 GameLogicDataBase* Game::CreateGameLogicData(const StageRecordBase* stage,
                                              const LevelRecordBase* level) {
-    return new GameLogicData(engine, stage, dynamic_cast<const LevelRecord*>(level));
+    auto* data = new GameLogicData(engine, stage, dynamic_cast<const LevelRecord*>(level));
+    // The board's butterflies and the guide walking in show at once; their large pictures
+    // were let go for the load.
+    if (auto* shared = dynamic_cast<GameData*>(gameData)) {
+        const VarnelEngine::ShaderUser* shown[2] = {
+            shared->characterShader,
+            shared->butterflyShaders.empty() ? nullptr : shared->butterflyShaders[0]};
+        for (const VarnelEngine::ShaderUser* user : shown) {
+            if (user && user->GetShader()) {
+                data->Prefetch(user->GetShader()->GetTexture(0, 0));
+            }
+        }
+    }
+    return data;
 }
 
 GameLogicBase* Game::CreateGameLogic(const StageRecordBase* stage, const LevelRecordBase* level,

@@ -60,6 +60,12 @@ void Texture2D::ReleaseSurface() {
     videoBytes = 0;
 }
 
+void Texture2D::Prefetch() {
+    if (!hasSurface && levels.empty() && HasSource()) {
+        RebuildFromSource();
+    }
+}
+
 void Texture2D::RebuildFromSource() {
     Image picture(log);
     if (!source || !source(picture) || picture.IsEmpty()) {

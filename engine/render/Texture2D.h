@@ -50,6 +50,11 @@ public:
     // the backend rebuilds on demand; true when something was dropped. The memory-only
     // texture keeps everything.
     virtual bool Evict() { return false; }
+    // Main thread: an evicted texture reads its picture again and builds its levels now,
+    // so that the frame which first draws it only hands them to the device. A load calls it
+    // for what the next screen shows at once; a picture read in the middle of a frame would
+    // stall that frame.
+    void Prefetch();
     // Whether the texture was bound since the last call (the device backend notes binds).
     bool TakeUse() {
         const bool wasUsed = used;

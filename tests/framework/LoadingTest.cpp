@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/kernel/Error.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "framework/DataKeeper.h"
 #include "framework/GUILoadingWindowBase.h"
 
@@ -97,5 +99,31 @@ TEST(Loading, AnErrorOnTheWorkerReachesTheMainThread) {
             EXPECT_EQ(e.text, keeper.failure);
         }
         EXPECT_FALSE(keeper.loaded);
+    }
+}
+
+TEST(Loading, PicturesToPrefetchAreReadOnTheMainThreadOnceTheLoadIsDone) {
+    for (bool noThreads : {false, true}) {
+        // A texture whose levels are gone, as after an eviction, with a picture to read.
+        VarnelEngine::Texture2D texture(nullptr, "guide", nullptr, false);
+        std::thread::id readOn;
+        bool loadedFirst = false;
+        ProbeKeeper keeper;
+        texture.SetSource([&](VarnelEngine::Image& picture) {
+            readOn = std::this_thread::get_id();
+            loadedFirst = keeper.loaded;
+            picture.Create(4, 4, nullptr, 24);
+            return true;
+        });
+        keeper.Prefetch(&texture);
+        keeper.Prefetch(nullptr);
+        ProbeWindow window;
+        window.noThreads = noThreads;
+        window.Run(&keeper);
+        EXPECT_EQ(readOn, std::this_thread::get_id()) << noThreads;
+        EXPECT_TRUE(loadedFirst) << noThreads;
+        ASSERT_FALSE(texture.GetLevels().empty()) << noThreads;
+        EXPECT_EQ(texture.GetLevels()[0].GetWidth(), 4u);
+        EXPECT_TRUE(texture.HasSurface());
     }
 }

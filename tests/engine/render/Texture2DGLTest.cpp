@@ -317,6 +317,20 @@ TEST_F(Texture2DGLTest, FileTexturesLetGoWhileNotDrawnAndComeBackTheSame) {
     EXPECT_EQ(glTexture->GetGLName(), 0u);
     drawQuad();
     EXPECT_FALSE(LoggedErrorAbout(*log, "quad.tga"));
+
+    // Read ahead while no frame draws it, the picture needs its file no more: the first
+    // draw only hands the levels to GL. A texture that holds its picture reads nothing.
+    manager.EndFrame(2);
+    manager.EvictUnused();
+    EXPECT_EQ(glTexture->GetGLName(), 0u);
+    texture->Prefetch();
+    EXPECT_FALSE(texture->GetLevels().empty());
+    EXPECT_EQ(glTexture->GetGLName(), 0u);
+    std::filesystem::remove(folder / "data/quad.tga");
+    drawQuad();
+    EXPECT_FALSE(LoggedErrorAbout(*log, "quad.tga"));
+    texture->Prefetch();
+    EXPECT_TRUE(texture->GetLevels().empty());
 }
 
 TEST_F(Texture2DGLTest, PicturesThatCannotBeReadAgainShowTheCheckerboardAndOthersAreKept) {
