@@ -7,7 +7,11 @@ game="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ -z "${DEWDROP_INSIDE_X:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "console_capture: skipped, xvfb-run is not installed"; exit 0; }
-  DEWDROP_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  # An authority file of our own (removed below): xvfb-run's temporary folder can fail to
+  # go, which turns a good run into exit 5.
+  DEWDROP_XAUTH="$(mktemp)"
+  export DEWDROP_XAUTH
+  DEWDROP_INSIDE_X=1 exec xvfb-run -a -f "$DEWDROP_XAUTH" -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
@@ -15,6 +19,7 @@ pid=""
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   rm -rf "$work"
+  if [ -n "${DEWDROP_XAUTH:-}" ]; then rm -f "$DEWDROP_XAUTH"; fi
 }
 trap cleanup EXIT
 # A private installation folder, so the captures land in a fresh ScreenCaptures.

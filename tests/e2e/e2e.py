@@ -243,8 +243,11 @@ class Session:
                          "SDL_AUDIODRIVER": "dummy", "ALSOFT_DRIVERS": "null"})
         full_env.update(env or {})
         display = f"-screen 0 {screen[0]}x{screen[1]}x24 -nolisten tcp"
-        command = (["xvfb-run", "-a", "-s", display] +
-                   list(wrapper) + args)
+        # The X authority file lives with the run: without one xvfb-run makes a temporary
+        # folder, and a failure to remove it afterwards turns a good run into exit 5.
+        auth = os.path.join(self.out, tag + ".xauth")
+        command = (["xvfb-run", "-a", "-f", auth, "-e", os.path.join(self.out, tag + ".xvfb"),
+                    "-s", display] + list(wrapper) + args)
         with open(os.path.join(self.out, tag + ".output"), "w") as output:
             output.write(" ".join(args) + "\n")
             output.flush()

@@ -7,9 +7,11 @@ tests="$build/tests/test_tools"
 [ -x "$tests" ] || { echo "gui_image: $tests is missing"; exit 1; }
 command -v xvfb-run >/dev/null || { echo "gui_image: skipped, xvfb-run is not installed"; exit 0; }
 out="$(mktemp)"
-trap 'rm -f "$out"' EXIT
+# An authority file of our own: xvfb-run's temporary folder can fail to go (exit 5).
+auth="$(mktemp)"
+trap 'rm -f "$out" "$auth"' EXIT
 set +e
-xvfb-run -a -s "-screen 0 1024x768x24" "$tests" --gtest_filter='GUIImageTest.*' >"$out" 2>&1
+xvfb-run -a -f "$auth" -s "-screen 0 1024x768x24" "$tests" --gtest_filter='GUIImageTest.*' >"$out" 2>&1
 status=$?
 set -e
 cat "$out"

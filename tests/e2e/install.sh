@@ -53,7 +53,7 @@ run() {
   local exe="$1" user="$2"
   mkdir -p "$user" "$work/cwd"
   (cd "$work/cwd" && LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    ALSOFT_DRIVERS=null timeout -k 5 180 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ALSOFT_DRIVERS=null timeout -k 5 180 xvfb-run -a -f "$work/xauth" -s "-screen 0 1280x1024x24 -nolisten tcp" \
     "$exe" --windowed --frames 60 --seed 7 --fixed-frame-time 0.02 --user-folder "$user") ||
     { echo "$exe exited with $?"; exit 1; }
   local log="$user/Legend of Dewdrop Hollow.html"
