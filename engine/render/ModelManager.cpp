@@ -13,6 +13,7 @@
 #include "engine/render/ShaderDescriptor.h"
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
+#include "engine/render/TexelDensity.h"
 
 namespace VarnelEngine {
 
@@ -372,8 +373,21 @@ void ModelManager::DrawTrimmed(Model* m) {
         m->Draw();
     } else if (trim->Visible().triangles != 0) {
         const LayerTrim::Mesh& part = trim->Visible();
+        ChooseSampling(&m, 1);
         m->DrawMesh(*part.vertices, *part.indices, part.triangles, false);
+        services.renderSystem->SetBaseLevelOnly(false);
     }
+}
+
+void ModelManager::ChooseSampling(Model* const* run, std::size_t count) {
+    // A hair over one: a picture drawn texel for pixel may come out a rounding above.
+    constexpr float kBaseLevelTexels = 1.001f;
+    const PixelSize target = services.renderSystem->GetRenderTarget();
+    bool baseLevel = true;
+    for (std::size_t i = 0; i < count && baseLevel; ++i) {
+        baseLevel = TexelDensity::Of(*run[i], target) <= kBaseLevelTexels;
+    }
+    services.renderSystem->SetBaseLevelOnly(baseLevel);
 }
 
 void ModelManager::DrawRun(Model* const* run, std::size_t count) {
@@ -437,6 +451,7 @@ void ModelManager::DrawLayers(unsigned pass) {
             if (trim && trim->IsFaded()) {
                 continue;  // a fading layer has no opaque texel
             }
+            ChooseSampling(layerRuns.GetModels(r), layerRuns.GetSize(r));
             if (trim) {
                 rs->SetLayer(RenderSystem::kLayerSolid, depthOf(r));
                 drawPart(m, trim->Solid());
@@ -456,6 +471,7 @@ void ModelManager::DrawLayers(unsigned pass) {
             }
             rs->SetLayer(RenderSystem::kLayerBlend, depthOf(r));
             LayerTrim* trim = layerRuns.GetSize(r) == 1 && covers(m) ? trimOf(m) : nullptr;
+            ChooseSampling(layerRuns.GetModels(r), layerRuns.GetSize(r));
             if (trim) {
                 const bool alone = r < layerAlone.size() && layerAlone[r];
                 drawPart(m, alone ? trim->Visible() : trim->Blend());
@@ -465,6 +481,7 @@ void ModelManager::DrawLayers(unsigned pass) {
         }
     }
     rs->SetLayer(RenderSystem::kLayerOff, 0);
+    rs->SetBaseLevelOnly(false);
 }
 
 void ModelManager::Render() {

@@ -81,6 +81,9 @@ private:
     float ScreenShare(Model* const* run, std::size_t count);
     // Layers below this share of the screen skip the cover pass.
     static constexpr float kSmallLayerShare = 0.01f;
+    // Tells the backend whether every model of a run shows its picture at no more than a
+    // texel per pixel (RenderSystem::SetBaseLevelOnly, see TexelDensity).
+    void ChooseSampling(Model* const* run, std::size_t count);
     // One pass (RenderSystem::LayerPass) of layerRuns as layers.
     void DrawLayers(unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);

@@ -150,6 +150,10 @@ public:
     enum LayerPass : unsigned { kLayerOff = 0, kLayerCover = 1, kLayerBlend = 2, kLayerSolid = 3 };
     virtual bool SupportsLayers() const { return false; }
     virtual void SetLayer(LayerPass /*pass*/, float /*depth*/) {}
+    // The next draws show their pictures at no more than a texel per pixel (the model manager
+    // says so per flat layer): mip level 0 is then the only one a mip-mapped filter can
+    // choose, and a backend may leave out the level choice, to the same picture.
+    virtual void SetBaseLevelOnly(bool /*only*/) {}
 
     // Reads the frame drawn, before it is presented (a window's back buffer is undefined
     // afterwards); false when there is none.

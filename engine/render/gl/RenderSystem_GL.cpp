@@ -862,6 +862,27 @@ void RenderSystem_GL::UpdateTexture(unsigned stage) {
     ReportErrors("RenderSystem_GL::UpdateTexture");
 }
 
+unsigned RenderSystem_GL::TrilinearMinFilter(bool hasMipMaps, bool software, bool flat,
+                                             bool baseLevelOnly) {
+    // A texture without mip levels would be incomplete with a mip-mapped filter.
+    if (!hasMipMaps || (software && flat && baseLevelOnly)) {
+        return GL_LINEAR;
+    }
+    return software && flat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+}
+
+void RenderSystem_GL::SetBaseLevelOnly(bool only) {
+    if (only == baseLevelOnly) {
+        return;
+    }
+    baseLevelOnly = only;
+    if (softwareRenderer && flatProjection) {
+        for (unsigned stage = 0; stage < stageObject.size(); ++stage) {
+            ApplySampler(stage);
+        }
+    }
+}
+
 void RenderSystem_GL::ApplySampler(unsigned stage) {
     if (!stageObject[stage]) {
         return;
@@ -871,11 +892,8 @@ void RenderSystem_GL::ApplySampler(unsigned stage) {
     if (filter == kFilterNearest) {
         wanted.minFilter = wanted.magFilter = GL_NEAREST;
     } else if (filter == kFilterTrilinear) {
-        // A texture without mip levels would be incomplete with a mip-mapped filter.
-        const bool oneLevel = softwareRenderer && flatProjection;
-        wanted.minFilter = !stageMipMaps[stage] ? GL_LINEAR
-                           : oneLevel           ? GL_LINEAR_MIPMAP_NEAREST
-                                                : GL_LINEAR_MIPMAP_LINEAR;
+        wanted.minFilter = TrilinearMinFilter(stageMipMaps[stage], softwareRenderer, flatProjection,
+                                              baseLevelOnly);
         if (videoSettings.GetTextureAnisotropy() >= 2) {
             wanted.anisotropy = static_cast<float>(std::max(1u, stageAnisotropy[stage]));
         }

@@ -66,6 +66,7 @@ public:
     bool ReadScreen(ScreenPixels& out) override;
     bool SupportsLayers() const override { return true; }
     void SetLayer(LayerPass pass, float depth) override;
+    void SetBaseLevelOnly(bool only) override;
 
     // The texture classes answer with the GL texture object of a texture (building it on the
     // main thread the first time) and whether it has mip-maps; 0 leaves the stage untextured.
@@ -85,6 +86,12 @@ public:
     // the nearest level only. Under perspective the level changes across a surface and the
     // blend hides the seams; on a GPU it costs nothing, and every stage stays trilinear.
     static bool IsSoftwareRenderer(const char* renderer);
+    // The minifying filter of a trilinear stage (GL enum). On a CPU rasteriser a flat layer
+    // reads the nearest level only, and level 0 with no level choice where it is known to
+    // be shown at no more than a texel per pixel: finding the level costs as much per
+    // fragment as the blend of two.
+    static unsigned TrilinearMinFilter(bool hasMipMaps, bool software, bool flat,
+                                       bool baseLevelOnly);
 
     // A texture object was made or deleted: its name may come back with GL's default
     // parameters, so what was applied to it before no longer holds.
@@ -150,6 +157,7 @@ private:
     bool hasAnisotropy = false;
     bool softwareRenderer = false;
     bool flatProjection = false;  // the loaded projection has no perspective
+    bool baseLevelOnly = false;   // SetBaseLevelOnly
     bool hasBgraArrays = false;
     bool finishOnPresent = false;
     bool vsyncWarned = false;

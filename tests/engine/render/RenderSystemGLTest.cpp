@@ -120,6 +120,25 @@ TEST(GLProjectionTest, PerspectiveEqualsTheEngineProjection) {
     EXPECT_EQ(RenderSystem_GL::BlendFactorOf(5), static_cast<unsigned>(GL_ONE_MINUS_SRC_ALPHA));
 }
 
+TEST(GLRendererTest, TrilinearStagesOnTheCpuReadFewerLevelsInFlatLayers) {
+    const struct {
+        bool mipMaps, software, flat, baseLevelOnly;
+        unsigned filter;
+    } cases[] = {
+        {false, true, true, false, GL_LINEAR},
+        {true, false, true, true, GL_LINEAR_MIPMAP_LINEAR},
+        {true, true, false, true, GL_LINEAR_MIPMAP_LINEAR},
+        {true, true, true, false, GL_LINEAR_MIPMAP_NEAREST},
+        {true, true, true, true, GL_LINEAR},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            RenderSystem_GL::TrilinearMinFilter(c.mipMaps, c.software, c.flat, c.baseLevelOnly),
+            c.filter)
+            << c.mipMaps << c.software << c.flat << c.baseLevelOnly;
+    }
+}
+
 TEST(GLRendererTest, RasterisersOnTheCpuAreKnownByName) {
     const std::pair<const char*, bool> cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
