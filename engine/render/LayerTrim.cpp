@@ -22,7 +22,7 @@ const Texture2D* PlainPicture(const Model& model) {
     const ShaderUser* user = model.shaderUser;
     if (!user || model.secondShaderUser || user->stageCount != 1 || !user->GetShader() ||
         !model.vertexBuffer || !model.indexBuffer ||
-        (model.GetFlags() & (ModelFlags::kFrameAnimation | ModelFlags::kSkeletal))) {
+        (model.GetFlags() & ModelFlags::kSkeletal)) {
         return nullptr;
     }
     const ShaderDescriptor::Stage& stage = user->stages[0];
