@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/AnimationControl.h"
 #include "engine/render/IndexBuffer.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSystem.h"
@@ -21,8 +22,13 @@ namespace {
 const Texture2D* PlainPicture(const Model& model) {
     const ShaderUser* user = model.shaderUser;
     if (!user || model.secondShaderUser || user->stageCount != 1 || !user->GetShader() ||
-        !model.vertexBuffer || !model.indexBuffer ||
-        (model.GetFlags() & ModelFlags::kSkeletal)) {
+        !model.vertexBuffer || !model.indexBuffer || (model.GetFlags() & ModelFlags::kSkeletal)) {
+        return nullptr;
+    }
+    // A frame animation moves the quads every frame until it rests (a layer grown in) or for
+    // good (swaying decor): the cells would be cut anew each frame.
+    if ((model.GetFlags() & ModelFlags::kFrameAnimation) && model.animation &&
+        model.animation->playing) {
         return nullptr;
     }
     const ShaderDescriptor::Stage& stage = user->stages[0];
