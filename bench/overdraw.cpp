@@ -49,8 +49,8 @@ std::string InstallPath() {
     return fs::path(DEWDROP_BUILT_DATA).parent_path().string();
 }
 
-// Window fills per frame (fragments that passed, and all fragments shaded) and draws per
-// frame of each label, largest first.
+// Window fills per frame (fragments that passed, and all fragments shaded), draws and
+// triangles per frame of each label, largest first.
 void PrintShares(const char* scene, const VarnelEngine::FrameStatistics& statistics, double pixels,
                  double frames) {
     std::vector<std::pair<std::string, VarnelEngine::FrameStatistics::Share>> shares(
@@ -58,10 +58,10 @@ void PrintShares(const char* scene, const VarnelEngine::FrameStatistics& statist
     std::sort(shares.begin(), shares.end(),
               [](const auto& a, const auto& b) { return a.second.samples > b.second.samples; });
     for (const auto& [label, share] : shares) {
-        std::fprintf(stderr, "%s %.3f fills, %.3f shaded, %.1f draws: %s\n", scene,
+        std::fprintf(stderr, "%s %.3f fills, %.3f shaded, %.1f draws, %.0f triangles: %s\n", scene,
                      static_cast<double>(share.samples) / pixels,
                      static_cast<double>(share.shaded) / pixels, share.draws / frames,
-                     label.c_str());
+                     static_cast<double>(share.triangles) / frames, label.c_str());
     }
 }
 

@@ -41,7 +41,8 @@ public:
     }
     bool IsPerDraw() const { return perDraw; }
     // shaded: fragments the draw shaded before any test, 0 where not counted.
-    void AddDrawSamples(const std::string& label, std::uint64_t samples, std::uint64_t shaded = 0) {
+    void AddDrawSamples(const std::string& label, std::uint64_t samples, std::uint64_t shaded = 0,
+                        unsigned triangles = 0) {
         current.samples += samples;
         if (frames.size() < sharesFrom) {
             return;
@@ -49,11 +50,13 @@ public:
         Share& s = shares[label];
         s.samples += samples;
         s.shaded += shaded;
+        s.triangles += triangles;
         ++s.draws;
     }
     struct Share {
         std::uint64_t samples = 0;
         std::uint64_t shaded = 0;
+        std::uint64_t triangles = 0;
         unsigned draws = 0;
     };
     const std::map<std::string, Share>& GetShares() const { return shares; }

@@ -1143,7 +1143,8 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
         std::string label = texture ? texture->GetName() : std::string("(untextured)");
         label += alphaBlend ? " blended" : " opaque";
         label += depthTest ? " depth" : "";
-        frameStatistics->AddDrawSamples(label, samples, shaded);
+        const unsigned triangles = strip ? (indexCount > 2 ? indexCount - 2 : 0) : indexCount / 3;
+        frameStatistics->AddDrawSamples(label, samples, shaded, triangles);
     }
     ReportErrors("RenderSystem_GL::DrawIndexedPrimitive");
 }
