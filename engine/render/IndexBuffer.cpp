@@ -17,6 +17,7 @@ void* IndexBuffer::Lock(unsigned start, unsigned n) {
     lockStart = start;
     lockCount = n;
     locked = true;
+    written.Touch();
     rangeDirty = true;
     return data.data() + static_cast<std::size_t>(std::min(start, capacity)) * indexSize;
 }
@@ -33,6 +34,7 @@ unsigned IndexBuffer::GetIndex(unsigned i) const {
 }
 
 void IndexBuffer::SetIndex(unsigned i, unsigned value) {
+    written.Touch();
     if (wide) {
         std::uint32_t v = value;
         std::memcpy(data.data() + static_cast<std::size_t>(i) * 4, &v, 4);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/BufferRevision.h"
+
 namespace VarnelEngine {
 
 // Indices in system memory, 32-bit from 65536 indices on, else 16-bit.
@@ -13,7 +15,10 @@ public:
     IndexBuffer(unsigned usage, unsigned indexCount);
     virtual ~IndexBuffer() = default;
     virtual void* Lock(unsigned start, unsigned count);
-    virtual void Unlock() { locked = false; }
+    virtual void Unlock() {
+        locked = false;
+        written.Touch();
+    }
     virtual void Prepare() {}
 
     // Smallest index and range (largest − smallest + 1) over the first count indices.
@@ -37,7 +42,12 @@ public:
     unsigned GetMinIndex() const { return minIndex; }
     unsigned GetIndexRange() const { return indexRange; }
     const std::uint8_t* GetData() const { return data.data(); }
-    std::uint8_t* GetData() { return data.data(); }
+    std::uint8_t* GetData() {
+        written.Touch();
+        return data.data();
+    }
+    // Serial and revision: whether a copy made of the buffer is still good.
+    const BufferRevision& Written() const { return written; }
 
 protected:
     unsigned usage;
@@ -50,6 +60,7 @@ protected:
     unsigned lockStart = 0, lockCount = 0;
     bool rangeDirty = true;
     unsigned minIndex = 0, indexRange = 0;
+    BufferRevision written;
 };
 
 }  // namespace VarnelEngine

@@ -16,6 +16,7 @@ void* VertexBuffer::Lock(unsigned start, unsigned count) {
     lockStart = start;
     lockCount = count;
     locked = true;
+    written.Touch();
     return data.data() + static_cast<std::size_t>(std::min(start, vertexCount)) * stride;
 }
 
@@ -24,6 +25,14 @@ void VertexBuffer::SetAllColors(const Color& c) {
         return;
     }
     std::uint32_t argb = ArgbFromColor(c);
+    // Unchanged colours are not written: a copy of the buffer stays good.
+    bool same = true;
+    for (unsigned i = 0; i < vertexCount && same; ++i) {
+        same = GetColorArgb(i) == argb;
+    }
+    if (same) {
+        return;
+    }
     Lock(0, vertexCount);
     for (unsigned i = 0; i < vertexCount; ++i) {
         SetColorArgb(i, argb);
@@ -68,6 +77,7 @@ Vector3 VertexBuffer::GetPosition(unsigned i) const {
 }
 
 void VertexBuffer::SetPosition(unsigned i, const Vector3& v) {
+    written.Touch();
     std::uint8_t* p = data.data() + static_cast<std::size_t>(i) * stride;
     Write(p, v.x);
     Write(p + 4, v.y);
@@ -80,6 +90,7 @@ Vector3 VertexBuffer::GetNormal(unsigned i) const {
 }
 
 void VertexBuffer::SetNormal(unsigned i, const Vector3& v) {
+    written.Touch();
     std::uint8_t* p = data.data() + static_cast<std::size_t>(i) * stride + kNormalOffset;
     Write(p, v.x);
     Write(p + 4, v.y);
@@ -94,6 +105,7 @@ std::uint32_t VertexBuffer::GetColorArgb(unsigned i) const {
 }
 
 void VertexBuffer::SetColorArgb(unsigned i, std::uint32_t argb) {
+    written.Touch();
     if (hasColors) {
         Write(data.data() + static_cast<std::size_t>(i) * stride + kColorOffset, argb);
     }
@@ -107,12 +119,14 @@ void VertexBuffer::GetTexCoord(unsigned i, float& u, float& v) const {
 }
 
 void VertexBuffer::SetTexCoord(unsigned i, float u, float v) {
+    written.Touch();
     std::uint8_t* p = data.data() + static_cast<std::size_t>(i) * stride + GetTexCoordOffset();
     Write(p, u);
     Write(p + 4, v);
 }
 
 void VertexBuffer::CopyConverting(const VertexBuffer& source) {
+    written.Touch();
     std::uint32_t white = ToArgb(Color(1, 1, 1, 1));
     unsigned n = std::min(vertexCount, source.vertexCount);
     for (unsigned i = 0; i < n; ++i) {

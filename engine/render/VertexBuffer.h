@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/render/BufferRevision.h"
 #include "engine/render/Color.h"
 
 namespace VarnelEngine {
@@ -19,7 +20,10 @@ public:
 
     VertexBuffer(unsigned usage, bool hasColors, unsigned vertexCount);
     virtual ~VertexBuffer() = default;
-    virtual void Unlock() { locked = false; }
+    virtual void Unlock() {
+        locked = false;
+        written.Touch();
+    }
     virtual void Prepare() {}
     virtual Color ColorFromArgb(std::uint32_t argb) const = 0;
     virtual std::uint32_t ArgbFromColor(const Color& c) const = 0;
@@ -40,7 +44,12 @@ public:
     unsigned GetLockStart() const { return lockStart; }
     unsigned GetLockCount() const { return lockCount; }
     const std::uint8_t* GetData() const { return data.data(); }
-    std::uint8_t* GetData() { return data.data(); }
+    std::uint8_t* GetData() {
+        written.Touch();
+        return data.data();
+    }
+    // Serial and revision: whether a copy made of the buffer is still good.
+    const BufferRevision& Written() const { return written; }
     unsigned GetTexCoordOffset() const { return hasColors ? 28 : 24; }
 
     // Element access for builders and tests; they do not lock.
@@ -65,6 +74,7 @@ protected:
     std::vector<std::uint8_t> data;
     bool locked = false;
     unsigned lockStart = 0, lockCount = 0;
+    BufferRevision written;
 };
 
 }  // namespace VarnelEngine

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/StringUtils.h"
@@ -51,6 +53,12 @@ struct GLFunctions {
     PFNGLBEGINQUERYPROC BeginQuery = nullptr;
     PFNGLENDQUERYPROC EndQuery = nullptr;
     PFNGLGETQUERYOBJECTUIVPROC GetQueryObjectuiv = nullptr;
+    // Buffer objects for the streamed vertices and indices.
+    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
+    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
+    PFNGLBUFFERDATAPROC BufferData = nullptr;
+    PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
 
     bool Load() {
         auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
@@ -80,7 +88,13 @@ struct GLFunctions {
         EndQuery = reinterpret_cast<PFNGLENDQUERYPROC>(get("glEndQuery"));
         GetQueryObjectuiv =
             reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(get("glGetQueryObjectuiv"));
-        return ActiveTexture && ClientActiveTexture && DrawRangeElements && GenFramebuffers &&
+        GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(get("glGenBuffers"));
+        DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(get("glDeleteBuffers"));
+        BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(get("glBindBuffer"));
+        BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(get("glBufferData"));
+        BufferSubData = reinterpret_cast<PFNGLBUFFERSUBDATAPROC>(get("glBufferSubData"));
+        return GenBuffers && DeleteBuffers && BindBuffer && BufferData && BufferSubData &&
+               ActiveTexture && ClientActiveTexture && DrawRangeElements && GenFramebuffers &&
                DeleteFramebuffers && BindFramebuffer && FramebufferRenderbuffer &&
                CheckFramebufferStatus && GenRenderbuffers && DeleteRenderbuffers &&
                BindRenderbuffer && RenderbufferStorage && BlitFramebuffer;
@@ -142,6 +156,9 @@ RenderSystem_GL::RenderSystem_GL(Window* window, MessageManager* log, Config* co
 
 RenderSystem_GL::~RenderSystem_GL() {
     log->Message("\nOpenGL Subsystem destroying:");
+    for (auto& entry : bufferCopies) {
+        gl.DeleteBuffers(1, &entry.second.object);
+    }
     if (shadedQuery && gl.DeleteQueries) {
         gl.DeleteQueries(1, &shadedQuery);
     }
@@ -435,7 +452,6 @@ void RenderSystem_GL::BeginScene() {
         glClear(bits);
         glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     }
-    ReportErrors("RenderSystem_GL::BeginScene");
 }
 
 void RenderSystem_GL::BeginCounting() {
@@ -473,13 +489,15 @@ void RenderSystem_GL::EndCounting() {
 }
 
 void RenderSystem_GL::EndScene() {
-    ReportErrors("RenderSystem_GL::EndScene");
+    // The frame's errors are read once it is presented (SwapBuffers): each read makes a
+    // driver that runs GL calls on its own thread wait for that thread.
 }
 
 void RenderSystem_GL::SwapBuffers() {
     if (!ready) {
         return;
     }
+    SweepCopies();
     EndCounting();
     if (direct) {
         // The back buffer's content is undefined after a swap: presenting again without a
@@ -710,7 +728,6 @@ void RenderSystem_GL::LoadProjection(const Matrix4& deviceProjection) {
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(m.Data());  // column-major reading of a row-vector array: no transpose
     glMatrixMode(GL_MODELVIEW);
-    ReportErrors("Camera_GL::Apply");
 }
 
 void RenderSystem_GL::UpdateProjectionMatrix() {
@@ -859,7 +876,6 @@ void RenderSystem_GL::UpdateTexture(unsigned stage) {
         texturedStages = std::max(texturedStages, stage + 1);
     }
     gl.ActiveTexture(GL_TEXTURE0);
-    ReportErrors("RenderSystem_GL::UpdateTexture");
 }
 
 unsigned RenderSystem_GL::TrilinearMinFilter(bool hasMipMaps, bool software, bool flat,
@@ -1019,7 +1035,6 @@ void RenderSystem_GL::SetLight(unsigned lightIndex, const Light* light) {
     if (!light) {
         state.on = false;
         glDisable(GL_LIGHT0 + lightIndex);
-        ReportErrors("Light_GL::DisableLight");
         return;
     }
     state.on = true;
@@ -1029,7 +1044,6 @@ void RenderSystem_GL::SetLight(unsigned lightIndex, const Light* light) {
     ApplyLight(lightIndex);
     Matrix4 w = world.Transposed();
     glMultMatrixf(w.Data());
-    ReportErrors("Light_GL::Refresh");
 }
 
 void RenderSystem_GL::ApplyLight(unsigned index) {
@@ -1071,19 +1085,86 @@ void RenderSystem_GL::ApplyLight(unsigned index) {
     glEnable(id);
 }
 
+unsigned RenderSystem_GL::BindCopy(unsigned target, const BufferRevision& written,
+                                   const std::uint8_t* data, std::size_t size, std::size_t from,
+                                   std::size_t to) {
+    BufferCopy& copy = bufferCopies[written.GetSerial()];
+    copy.lastFrame = frameNumber;
+    if (!copy.object) {
+        gl.GenBuffers(1, &copy.object);
+    }
+    gl.BindBuffer(target, copy.object);
+    // Storage for what draws read, not the whole buffer: text buffers hold room for far
+    // more glyphs than they show.
+    if (copy.size < to) {
+        copy.size = std::min(size, std::max(to, 2 * copy.size));
+        gl.BufferData(target, static_cast<GLsizeiptr>(copy.size), nullptr, GL_DYNAMIC_DRAW);
+        copy.from = copy.to = 0;
+    }
+    if (copy.revision != written.GetRevision()) {
+        copy.revision = written.GetRevision();
+        copy.from = copy.to = 0;
+    }
+    if (copy.from == copy.to) {
+        copy.from = from;
+        copy.to = from;
+    }
+    if (from >= copy.from && to <= copy.to) {
+        return copy.object;
+    }
+    // One span: the bytes asked for and those already copied, refreshed together.
+    const std::size_t first = std::min(from, copy.from), last = std::max(to, copy.to);
+    // Small pieces: a driver that runs GL calls on a thread of its own queues a copy of
+    // each instead of waiting for that thread to catch up.
+    constexpr std::size_t kPiece = 4096;
+    for (std::size_t at = first; at < last; at += kPiece) {
+        gl.BufferSubData(target, static_cast<GLintptr>(at),
+                         static_cast<GLsizeiptr>(std::min(kPiece, last - at)), data + at);
+    }
+    copy.from = first;
+    copy.to = last;
+    return copy.object;
+}
+
+void RenderSystem_GL::SweepCopies() {
+    // Two seconds or so at 60 frames per second.
+    constexpr unsigned kUnusedFrames = 120;
+    ++frameNumber;
+    if (frameNumber % kUnusedFrames != 0) {
+        return;
+    }
+    for (auto it = bufferCopies.begin(); it != bufferCopies.end();) {
+        if (frameNumber - it->second.lastFrame > kUnusedFrames) {
+            gl.DeleteBuffers(1, &it->second.object);
+            it = bufferCopies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuffer& vertices,
                                      unsigned firstVertex, unsigned vertexCount,
                                      unsigned indexCount) {
-    const std::uint8_t* base = vertices.GetData();
-    GLsizei stride = static_cast<GLsizei>(vertices.GetStride());
-    glVertexPointer(3, GL_FLOAT, stride, base);
-    glNormalPointer(GL_FLOAT, stride, base + VertexBuffer::kNormalOffset);
+    // Offsets into the bound buffers, passed where GL takes pointers.
+    auto at = [](std::size_t offset) {
+        return reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(offset));
+    };
+    const std::size_t stride = vertices.GetStride();
+    const unsigned vertexObject =
+        BindCopy(GL_ARRAY_BUFFER, vertices.Written(), std::as_const(vertices).GetData(),
+                 vertices.GetVertexCount() * stride, firstVertex * stride,
+                 (std::size_t(firstVertex) + vertexCount) * stride);
+    const std::uint8_t* base = at(0);
+    const auto glStride = static_cast<GLsizei>(stride);
+    glVertexPointer(3, GL_FLOAT, glStride, base);
+    glNormalPointer(GL_FLOAT, glStride, base + VertexBuffer::kNormalOffset);
 
     if (vertices.HasColors()) {
         glEnableClientState(GL_COLOR_ARRAY);
         if (hasBgraArrays) {
             // A8R8G8B8 words lie in memory as B, G, R, A.
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + VertexBuffer::kColorOffset);
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + VertexBuffer::kColorOffset);
         } else {
             std::size_t n = vertices.GetVertexCount();
             colorScratch.resize(n * 4);
@@ -1094,7 +1175,10 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
                 colorScratch[i * 4 + 2] = static_cast<std::uint8_t>(argb);
                 colorScratch[i * 4 + 3] = static_cast<std::uint8_t>(argb >> 24);
             }
+            // The converted colours come from our memory; the rest from the copy.
+            gl.BindBuffer(GL_ARRAY_BUFFER, 0);
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, colorScratch.data());
+            gl.BindBuffer(GL_ARRAY_BUFFER, vertexObject);
         }
         if (!colorMaterialOn) {
             glEnable(GL_COLOR_MATERIAL);
@@ -1114,7 +1198,7 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
         gl.ClientActiveTexture(GL_TEXTURE0 + stage);
         if (stageObject[stage]) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, base + vertices.GetTexCoordOffset());
+            glTexCoordPointer(2, GL_FLOAT, glStride, base + vertices.GetTexCoordOffset());
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
@@ -1128,9 +1212,13 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
             gl.BeginQuery(kFragmentShaderInvocations, shadedQuery);
         }
     }
+    const std::size_t indexSize = indices.GetIndexSize();
+    BindCopy(GL_ELEMENT_ARRAY_BUFFER, indices.Written(), std::as_const(indices).GetData(),
+             indices.GetCapacity() * indexSize, 0, indexCount * indexSize);
+    const std::uint8_t* indexAt = at(0);
     gl.DrawRangeElements(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, firstVertex,
                          firstVertex + vertexCount - 1, static_cast<GLsizei>(indexCount),
-                         indices.IsWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices.GetData());
+                         indices.IsWide() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indexAt);
     if (countThis) {
         gl.EndQuery(GL_SAMPLES_PASSED);
         GLuint samples = 0, shaded = 0;
@@ -1146,7 +1234,6 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
         const unsigned triangles = strip ? (indexCount > 2 ? indexCount - 2 : 0) : indexCount / 3;
         frameStatistics->AddDrawSamples(label, samples, shaded, triangles);
     }
-    ReportErrors("RenderSystem_GL::DrawIndexedPrimitive");
 }
 
 }  // namespace VarnelEngine

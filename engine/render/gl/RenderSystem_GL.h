@@ -14,6 +14,8 @@
 
 namespace VarnelEngine {
 
+class BufferRevision;
+
 // The fixed-function pipeline of an OpenGL 2.1 compatibility context. A frame has the
 // letterboxed picture's size in real pixels (fullscreen or a resized window) and is drawn
 // straight into the window's back buffer, clipped to the picture: a copy would cost a whole
@@ -139,6 +141,21 @@ private:
     void ApplyAlphaTest();
     void ApplyVsync();
     void ReportErrors(const char* operation);
+    // The driver's copy of a vertex or index buffer, kept while the buffer is drawn: static
+    // geometry goes to the driver once, and draws never read from the game's memory.
+    struct BufferCopy {
+        unsigned object = 0;
+        std::uint64_t revision = 0;
+        std::size_t size = 0;          // the driver's storage, at most the buffer's size
+        std::size_t from = 0, to = 0;  // the bytes copied since the last write
+        unsigned lastFrame = 0;
+    };
+    // Binds the copy of a buffer of size bytes to target, with at least bytes from..to of
+    // data up to date; returns the GL buffer.
+    unsigned BindCopy(unsigned target, const BufferRevision& written, const std::uint8_t* data,
+                      std::size_t size, std::size_t from, std::size_t to);
+    // Lets go of the copies of buffers no draw has used for a while (freed ones among them).
+    void SweepCopies();
     // Fragment counting for the frame statistics, from the frame's first scene to its copy
     // to the window.
     void BeginCounting();
@@ -170,6 +187,8 @@ private:
     std::vector<bool> stageMipMaps;
     unsigned texturedStages = 0;  // stages below this may hold a texture
     std::vector<std::uint8_t> colorScratch;
+    std::unordered_map<std::uint64_t, BufferCopy> bufferCopies;  // by buffer serial
+    unsigned frameNumber = 0;
     std::set<unsigned> refusedLights;
     TextureResolver textureResolver;
     unsigned sampleQuery = 0;

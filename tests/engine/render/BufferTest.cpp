@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/IndexBuffer.h"
@@ -99,4 +102,53 @@ TEST(IndexBufferTest, WidthRangeAndCopies) {
     ib->UpdateRange();
     EXPECT_EQ(ib->GetMinIndex(), 0u);
     EXPECT_EQ(ib->GetIndexRange(), 0u);
+}
+
+TEST(BufferRevisionTest, EveryWriteMovesTheRevisionAndNothingElseDoes) {
+    RenderFixtureParts parts;
+    auto rs = parts.MakeNull();
+    std::unique_ptr<VertexBuffer> vb(rs->CreateVertexBuffer(0, true, 4));
+    std::unique_ptr<IndexBuffer> ib(rs->CreateIndexBuffer(0, 6));
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"position",
+         [&] {
+             vb->SetPosition(1, {1, 2, 3});
+         }},
+        {"normal",
+         [&] {
+             vb->SetNormal(1, {0, 1, 0});
+         }},
+        {"colour", [&] { vb->SetColorArgb(1, 0xFF102030u); }},
+        {"texture pair", [&] { vb->SetTexCoord(1, 0.5f, 0.5f); }},
+        {"all colours", [&] { vb->SetAllColors(Color(1, 0, 0, 1)); }},
+        {"lock",
+         [&] {
+             static_cast<std::uint8_t*>(vb->Lock(0, 4))[0] = 1;
+             vb->Unlock();
+         }},
+        {"writable bytes", [&] { vb->GetData()[0] = 2; }},
+    };
+    for (const auto& [what, write] : writes) {
+        const std::uint64_t before = vb->Written().GetRevision();
+        write();
+        EXPECT_GT(vb->Written().GetRevision(), before) << what;
+    }
+    // Reads, and colours that are already there, leave it.
+    const std::uint64_t kept = vb->Written().GetRevision();
+    (void)vb->GetPosition(1);
+    (void)std::as_const(*vb).GetData();
+    vb->SetAllColors(Color(1, 0, 0, 1));
+    EXPECT_EQ(vb->Written().GetRevision(), kept);
+
+    const std::uint64_t indices = ib->Written().GetRevision();
+    ib->SetIndex(2, 3);
+    EXPECT_GT(ib->Written().GetRevision(), indices);
+    ib->Lock(0, 6);
+    ib->Unlock();
+    EXPECT_GT(ib->Written().GetRevision(), indices + 1);
+
+    // Copies are buffers of their own.
+    std::unique_ptr<VertexBuffer> copy(rs->CreateVertexBuffer(0, true, *vb));
+    EXPECT_NE(copy->Written().GetSerial(), vb->Written().GetSerial());
+    EXPECT_NE(ib->Written().GetSerial(), vb->Written().GetSerial());
 }

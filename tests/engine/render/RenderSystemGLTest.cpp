@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -373,4 +374,57 @@ TEST_F(GLScene, AResizedWindowIsDrawnAtItsLetterboxedSize) {
     config->SetValue("v_max_render_height", "0");
     frame({0, 1, 0, 1});
     EXPECT_EQ(rs->GetRenderTarget(), (PixelSize{800, 600}));
+}
+
+TEST_F(GLScene, BuffersWrittenBetweenDrawsAreDrawnAsWritten) {
+    // The driver keeps copies of buffers it has drawn; every write must reach them.
+    cameras->Update();
+    const Vector3 left{-2, 0, -10}, right{2, 0, -10};
+    Quad quad = MakeQuad(-3, -1, -1, 1, -10, true, Color(1, 0, 0, 1));
+    auto frame = [&](Quad& q, unsigned triangles = 2) {
+        rs->clearColor = {0, 0, 1, 1};
+        rs->BeginScene();
+        cameras->Apply(cameras->GetDefaultCamera(), false);
+        rs->DrawIndexedPrimitive(false, *q.ib, *q.vb, triangles);
+        rs->EndScene();
+        ScreenPixels shot;
+        EXPECT_TRUE(rs->ReadScreen(shot));
+        rs->SwapBuffers();
+        return shot;
+    };
+    ScreenPixels shot = frame(quad);
+    ExpectColor(PixelAt(shot, left), 255, 0, 0, 0, "first draw");
+
+    quad.vb->SetAllColors(Color(0, 1, 0, 1));
+    shot = frame(quad);
+    ExpectColor(PixelAt(shot, left), 0, 255, 0, 0, "new colours");
+
+    // Written through a lock: the quad moves to the right.
+    auto* bytes = static_cast<std::uint8_t*>(quad.vb->Lock(0, 4));
+    for (unsigned i = 0; i < 4; ++i) {
+        float x = 0;
+        std::memcpy(&x, bytes + i * quad.vb->GetStride(), 4);
+        x += 4;
+        std::memcpy(bytes + i * quad.vb->GetStride(), &x, 4);
+    }
+    quad.vb->Unlock();
+    shot = frame(quad);
+    ExpectColor(PixelAt(shot, left), 0, 0, 255, 0, "moved away");
+    ExpectColor(PixelAt(shot, right), 0, 255, 0, 0, "moved here");
+
+    // Only the first triangle, then the second one's indices turned into a copy of it.
+    shot = frame(quad, 1);
+    const Vector3 upperLeft{1.2f, 0.8f, -10}, lowerRight{2.8f, -0.8f, -10};
+    ExpectColor(PixelAt(shot, lowerRight), 0, 255, 0, 0, "first triangle");
+    ExpectColor(PixelAt(shot, upperLeft), 0, 0, 255, 0, "second triangle left out");
+    for (unsigned i = 3; i < 6; ++i) {
+        quad.ib->SetIndex(i, quad.ib->GetIndex(i - 3));
+    }
+    shot = frame(quad);
+    ExpectColor(PixelAt(shot, upperLeft), 0, 0, 255, 0, "second triangle rewritten");
+
+    // A new buffer in place of one let go is never taken for it.
+    quad = MakeQuad(-3, -1, -1, 1, -10, true, Color(1, 1, 0, 1));
+    shot = frame(quad);
+    ExpectColor(PixelAt(shot, left), 255, 255, 0, 0, "a new buffer");
 }
