@@ -84,7 +84,19 @@ void GUIFont::EndFrame() {
     if (model) {
         VertexBuffer& vb = *model->vertexBuffer;
         unsigned count = std::min<unsigned>(unsigned(vertices.size()), vb.GetVertexCount());
-        for (unsigned i = 0; i < count; ++i) {
+        // The same text as last frame leaves the buffer untouched: nothing to copy again.
+        auto same = [&](unsigned i) {
+            const GUIFontVertex& v = vertices[i];
+            float u = 0, w = 0;
+            vb.GetTexCoord(i, u, w);
+            return vb.GetPosition(i) == Vector3(v.x, v.y, 0) &&
+                   vb.GetColorArgb(i) == VertexBuffer::ToArgb(v.colour) && u == v.u && w == v.v;
+        };
+        unsigned first = 0;
+        while (first < count && same(first)) {
+            ++first;
+        }
+        for (unsigned i = first; i < count; ++i) {
             const GUIFontVertex& v = vertices[i];
             vb.SetPosition(i, {v.x, v.y, 0});
             vb.SetColorArgb(i, VertexBuffer::ToArgb(v.colour));

@@ -126,6 +126,17 @@ void Model::AnimateFrames(unsigned current, unsigned next, float blend) {
     if (!frameVertices || frameVertices->size() < std::size_t(GetFrameCount()) * vertexCount) {
         return;
     }
+    // A resting animation leaves the vertices as they are: nothing to write, and nothing
+    // for a batch or the driver to copy again.
+    WrittenPose pose{frameVertices.get(),
+                     current,
+                     next,
+                     blend,
+                     vertexBuffer->Written().GetSerial(),
+                     vertexBuffer->Written().GetRevision()};
+    if (pose == writtenPose) {
+        return;
+    }
     const FrameVertex* a = &(*frameVertices)[std::size_t(current) * vertexCount];
     const FrameVertex* b = &(*frameVertices)[std::size_t(next) * vertexCount];
     vertexBuffer->Lock(0, vertexCount);
@@ -136,6 +147,8 @@ void Model::AnimateFrames(unsigned current, unsigned next, float blend) {
                                   (1 - blend) * a[i].v + blend * b[i].v);
     }
     vertexBuffer->Unlock();
+    pose.revision = vertexBuffer->Written().GetRevision();
+    writtenPose = pose;
 }
 
 void Model::AnimateSkin() {

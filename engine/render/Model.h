@@ -131,6 +131,16 @@ private:
 
     void AnimateFrames(unsigned current, unsigned next, float blend);
     void AnimateSkin();
+
+    // The frame pose AnimateFrames last wrote, and the buffer's revision right after.
+    struct WrittenPose {
+        const void* frames = nullptr;
+        unsigned current = 0, next = 0;
+        float blend = 0;
+        std::uint64_t serial = 0, revision = 0;
+        bool operator==(const WrittenPose&) const = default;
+    };
+    WrittenPose writtenPose;
     void PoseBones(unsigned current, unsigned next, float blend);
 
     ModelServices services;

@@ -1,6 +1,7 @@
 #include "engine/render/ModelBatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -323,33 +324,110 @@ void ModelBatch::Group(const std::vector<Model*>& models, std::size_t first, std
     }
 }
 
-void ModelBatch::Reserve(bool colors, std::size_t vertexCount, std::size_t indexCount) {
-    // One buffer per vertex layout: runs of both kinds follow one another every frame.
-    std::unique_ptr<VertexBuffer>& buffer = layouts[colors ? 1 : 0];
-    if (!buffer || buffer->GetVertexCount() < vertexCount) {
+void ModelBatch::Reserve(Merged& into, bool colors, std::size_t vertexCount,
+                         std::size_t indexCount) {
+    std::unique_ptr<VertexBuffer>& buffer = into.vertices;
+    if (!buffer || buffer->HasColors() != colors || buffer->GetVertexCount() < vertexCount) {
         std::size_t size = buffer ? buffer->GetVertexCount() : 0;
-        size = std::max({vertexCount, size * 2, std::size_t(1024)});
+        size = std::max({vertexCount, size * 2, std::size_t(64)});
         buffer.reset(renderSystem->CreateVertexBuffer(0, colors, static_cast<unsigned>(size)));
     }
-    vertices = buffer.get();
     // 16-bit indices reach only the first 65536 vertices.
     if (vertexCount > IndexBuffer::kWideThreshold) {
         indexCount = std::max<std::size_t>(indexCount, IndexBuffer::kWideThreshold);
     }
+    std::unique_ptr<IndexBuffer>& indices = into.indices;
     if (!indices || indices->GetCapacity() < indexCount) {
         std::size_t size = indices ? indices->GetCapacity() : 0;
-        size = std::max({indexCount, size * 2, std::size_t(3072)});
+        size = std::max({indexCount, size * 2, std::size_t(192)});
         indices.reset(renderSystem->CreateIndexBuffer(0, static_cast<unsigned>(size)));
     }
 }
 
-bool ModelBatch::Merge(Model* const* models, std::size_t count, unsigned& triangles) {
+void ModelBatch::KeyOf(const Model& model, bool bake, std::vector<std::uint64_t>& key) {
+    auto word = [](float f) { return std::uint64_t(std::bit_cast<std::uint32_t>(f)); };
+    const Matrix4 world = model.GetDrawWorld();
+    for (int i = 0; i < 16; ++i) {
+        key.push_back(word(world.Data()[i]));
+    }
+    key.push_back(model.vertexBuffer->Written().GetSerial());
+    key.push_back(model.vertexBuffer->Written().GetRevision());
+    key.push_back(model.indexBuffer->Written().GetSerial());
+    key.push_back(model.indexBuffer->Written().GetRevision());
+    key.push_back(model.primitiveCount);
+    key.push_back((model.strip ? 1u : 0u) | ((model.GetFlags() & kLighting) ? 2u : 0u));
+    if (bake) {
+        const ShaderDescriptor::Stage& stage = model.shaderUser->stages[0];
+        key.insert(key.end(), {word(stage.scaleU), word(stage.scaleV), word(stage.offsetU),
+                               word(stage.offsetV)});
+    }
+}
+
+void ModelBatch::NextFrame() {
+    ++frame;
+    for (std::size_t i = 0; i < merged.size();) {
+        if (merged[i]->lastFrame + 1 < frame) {
+            spare.push_back(std::move(merged[i]));
+            merged[i] = std::move(merged.back());
+            merged.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    // As many spares as runs drawn is plenty.
+    if (spare.size() > merged.size()) {
+        spare.resize(merged.size());
+    }
+    lastMerged = nullptr;
+}
+
+const ModelBatch::Merged* ModelBatch::Find(Model* const* models, std::size_t count) {
+    const bool bake = BakesTextureMatrix(*models[0]->shaderUser);
+    keyScratch.clear();
+    for (std::size_t m = 0; m < count; ++m) {
+        // Merging copies each model's range of vertices.
+        if (models[m]->indexBuffer->IsRangeDirty()) {
+            models[m]->indexBuffer->UpdateRange();
+        }
+        KeyOf(*models[m], bake, keyScratch);
+    }
+    Merged* slot = nullptr;
+    for (const std::unique_ptr<Merged>& candidate : merged) {
+        if (std::equal(candidate->models.begin(), candidate->models.end(), models,
+                       models + count) &&
+            candidate->models.size() == count) {
+            slot = candidate.get();
+            break;
+        }
+    }
+    if (!slot) {
+        if (spare.empty()) {
+            merged.push_back(std::make_unique<Merged>());
+        } else {
+            merged.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+        slot = merged.back().get();
+        slot->models.assign(models, models + count);
+    } else if (slot->key == keyScratch) {
+        slot->lastFrame = frame;
+        return slot->triangles != 0 ? slot : nullptr;
+    }
+    slot->lastFrame = frame;
+    slot->key = keyScratch;
+    ++mergeCount;
+    return Merge(models, count, *slot) ? slot : nullptr;
+}
+
+bool ModelBatch::Merge(Model* const* models, std::size_t count, Merged& into) {
     std::size_t vertexTotal = 0, indexTotal = 0;
     for (std::size_t m = 0; m < count; ++m) {
         vertexTotal += models[m]->indexBuffer->GetIndexRange();
         indexTotal += std::size_t(models[m]->primitiveCount) * 3;
     }
-    Reserve(models[0]->vertexBuffer->HasColors(), vertexTotal, indexTotal);
+    Reserve(into, models[0]->vertexBuffer->HasColors(), vertexTotal, indexTotal);
+    VertexBuffer* vertices = into.vertices.get();
+    IndexBuffer* indices = into.indices.get();
     const unsigned stride = vertices->GetStride();
     const unsigned texCoords = vertices->GetTexCoordOffset();
     const bool bake = BakesTextureMatrix(*models[0]->shaderUser);
@@ -413,8 +491,8 @@ bool ModelBatch::Merge(Model* const* models, std::size_t count, unsigned& triang
     indices->Unlock();
     vertices->Unlock();
     indices->SetCount(written);
-    triangles = written / 3;
-    return triangles != 0;
+    into.triangles = written / 3;
+    return into.triangles != 0;
 }
 
 void ModelBatch::Draw(Model* const* models, std::size_t count) {
@@ -425,10 +503,11 @@ void ModelBatch::Draw(Model* const* models, std::size_t count) {
         models[0]->Draw();
         return;
     }
-    unsigned triangles = 0;
-    if (!Merge(models, count, triangles)) {
+    const Merged* run = Find(models, count);
+    if (!run) {
         return;
     }
+    lastMerged = run;
     const Model& head = *models[0];
     unsigned passes[2];
     const unsigned passCount = head.ApplyDrawStates(Matrix4(), passes);
@@ -440,7 +519,7 @@ void ModelBatch::Draw(Model* const* models, std::size_t count) {
                 renderSystem->SetTextureMatrix(j, 1, 1, 0, 0);
             }
         }
-        renderSystem->DrawIndexedPrimitive(false, *indices, *vertices, triangles);
+        renderSystem->DrawIndexedPrimitive(false, *run->indices, *run->vertices, run->triangles);
     }
 }
 

@@ -84,22 +84,52 @@ public:
 
     // Draws the models, which share their state, as one; a single model as it draws itself.
     void Draw(Model* const* models, std::size_t count);
+    // Once per frame, before the frame's draws: merged runs the last frame did not draw are
+    // let go.
+    void NextFrame();
 
     // The merged buffers of the last Draw of more than one model (for tests).
-    const VertexBuffer* GetVertices() const { return vertices; }
-    const IndexBuffer* GetIndices() const { return indices.get(); }
+    const VertexBuffer* GetVertices() const {
+        return lastMerged ? lastMerged->vertices.get() : nullptr;
+    }
+    const IndexBuffer* GetIndices() const {
+        return lastMerged ? lastMerged->indices.get() : nullptr;
+    }
+    // Draws of more than one model that merged their models anew (for tests).
+    unsigned GetMergeCount() const { return mergeCount; }
 
 private:
+    // A run merged before, kept while it is drawn: when none of its models moved or changed,
+    // its buffers are drawn again as they are, and a backend that keeps copies of buffers
+    // need not copy them again.
+    struct Merged {
+        std::vector<const Model*> models;
+        std::vector<std::uint64_t> key;  // what merging read of them (KeyOf)
+        std::unique_ptr<VertexBuffer> vertices;
+        std::unique_ptr<IndexBuffer> indices;
+        unsigned triangles = 0;
+        unsigned lastFrame = 0;
+    };
+    // Everything Merge reads of a model, in words.
+    static void KeyOf(const Model& model, bool bake, std::vector<std::uint64_t>& key);
+    // The run's merged buffers, merged again when anything they came from changed; null when
+    // nothing is left to draw.
+    const Merged* Find(Model* const* models, std::size_t count);
     // Fills the buffers; false when nothing is left to draw.
-    bool Merge(Model* const* models, std::size_t count, unsigned& triangles);
+    bool Merge(Model* const* models, std::size_t count, Merged& into);
     // The area of the model at local place i of the grouped range, worked out once.
     const ScreenArea& AreaOf(const Model& model, std::size_t i);
-    void Reserve(bool colors, std::size_t vertexCount, std::size_t indexCount);
+    void Reserve(Merged& into, bool colors, std::size_t vertexCount, std::size_t indexCount);
 
     RenderSystem* renderSystem;
-    std::unique_ptr<VertexBuffer> layouts[2];  // without and with colours
-    VertexBuffer* vertices = nullptr;
-    std::unique_ptr<IndexBuffer> indices;
+    std::vector<std::unique_ptr<Merged>> merged;
+    // Runs let go, kept for their buffers: runs change members from frame to frame, and new
+    // buffers each time would each need a new copy in the driver.
+    std::vector<std::unique_ptr<Merged>> spare;
+    const Merged* lastMerged = nullptr;
+    std::vector<std::uint64_t> keyScratch;
+    unsigned frame = 0;
+    unsigned mergeCount = 0;
     std::vector<unsigned> stripScratch;
     // Group's working state, kept to spare allocations every frame.
     std::vector<ScreenArea> areas;

@@ -339,24 +339,33 @@ void ModelManager::OpaqueFrontToBack(std::vector<Model*>& list) {
         return !(m->flags & (kNoDepthWrite | kFarFirst)) && m->shaderUser &&
                !(m->shaderUser->flags & 1) && !m->secondShaderUser;
     };
+    // The far side of the bounding sphere where the model is drawn, also for models that
+    // keep no view depth (the environment's large ground).
+    auto farSide = [](const Model* m) {
+        if (!m->camera) {
+            return m->viewDepth + m->box.radius;
+        }
+        BoundingBox drawn = m->box;
+        drawn.transform = m->GetDrawWorld();
+        drawn.Update(true);
+        return (m->camera->position - drawn.center).Dot(m->camera->back) + drawn.radius;
+    };
+    std::vector<std::pair<float, Model*>> sortKeys;
     auto run = list.begin();
     while (run != list.end()) {
         run = std::find_if(run, list.end(), depthTested);
         auto end = std::find_if_not(run, list.end(), depthTested);
         auto rest = std::stable_partition(run, end, frontToBack);
-        // The far side of the bounding sphere where the model is drawn, also for models
-        // that keep no view depth (the environment's large ground).
-        auto farSide = [](const Model* m) {
-            if (!m->camera) {
-                return m->viewDepth + m->box.radius;
-            }
-            BoundingBox drawn = m->box;
-            drawn.transform = m->GetDrawWorld();
-            drawn.Update(true);
-            return (m->camera->position - drawn.center).Dot(m->camera->back) + drawn.radius;
-        };
-        std::stable_sort(run, rest,
-                         [&](const Model* a, const Model* b) { return farSide(a) < farSide(b); });
+        // Each model's key worked out once, not at every comparison.
+        sortKeys.clear();
+        for (auto it = run; it != rest; ++it) {
+            sortKeys.emplace_back(farSide(*it), *it);
+        }
+        std::stable_sort(sortKeys.begin(), sortKeys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < sortKeys.size(); ++i) {
+            run[static_cast<std::ptrdiff_t>(i)] = sortKeys[i].second;
+        }
         run = end;
     }
 }
@@ -379,7 +388,19 @@ void ModelManager::DrawTrimmed(Model* m) {
     }
 }
 
-void ModelManager::ChooseSampling(Model* const* run, std::size_t count) {
+void ModelManager::ChooseLayerSampling(std::size_t r) {
+    if (r >= layerBaseLevel.size()) {
+        ChooseSampling(layerRuns.GetModels(r), layerRuns.GetSize(r));
+        return;
+    }
+    if (layerBaseLevel[r] < 0) {
+        layerBaseLevel[r] = ChooseSampling(layerRuns.GetModels(r), layerRuns.GetSize(r)) ? 1 : 0;
+    } else {
+        services.renderSystem->SetBaseLevelOnly(layerBaseLevel[r] != 0);
+    }
+}
+
+bool ModelManager::ChooseSampling(Model* const* run, std::size_t count) {
     // A hair over one: a picture drawn texel for pixel may come out a rounding above.
     constexpr float kBaseLevelTexels = 1.001f;
     const PixelSize target = services.renderSystem->GetRenderTarget();
@@ -388,6 +409,7 @@ void ModelManager::ChooseSampling(Model* const* run, std::size_t count) {
         baseLevel = TexelDensity::Of(*run[i], target) <= kBaseLevelTexels;
     }
     services.renderSystem->SetBaseLevelOnly(baseLevel);
+    return baseLevel;
 }
 
 void ModelManager::DrawRun(Model* const* run, std::size_t count) {
@@ -434,6 +456,7 @@ void ModelManager::DrawLayers(unsigned pass) {
     };
     if (pass == RenderSystem::kLayerCover) {
         layerAlone.assign(runCount, 0);
+        layerBaseLevel.assign(runCount, -1);
         for (std::size_t r = runCount; r-- > 0;) {
             Model* m = layerRuns.GetModels(r)[0];
             if (!covers(m)) {
@@ -451,7 +474,7 @@ void ModelManager::DrawLayers(unsigned pass) {
             if (trim && trim->IsFaded()) {
                 continue;  // a fading layer has no opaque texel
             }
-            ChooseSampling(layerRuns.GetModels(r), layerRuns.GetSize(r));
+            ChooseLayerSampling(r);
             if (trim) {
                 rs->SetLayer(RenderSystem::kLayerSolid, depthOf(r));
                 drawPart(m, trim->Solid());
@@ -471,7 +494,7 @@ void ModelManager::DrawLayers(unsigned pass) {
             }
             rs->SetLayer(RenderSystem::kLayerBlend, depthOf(r));
             LayerTrim* trim = layerRuns.GetSize(r) == 1 && covers(m) ? trimOf(m) : nullptr;
-            ChooseSampling(layerRuns.GetModels(r), layerRuns.GetSize(r));
+            ChooseLayerSampling(r);
             if (trim) {
                 const bool alone = r < layerAlone.size() && layerAlone[r];
                 drawPart(m, alone ? trim->Visible() : trim->Blend());
@@ -491,6 +514,7 @@ void ModelManager::Render() {
         return;
     }
     drawList.clear();
+    batch.NextFrame();
     models.ForEach([this](Model* model) {
         if (!model->IsActive()) {
             return;

@@ -82,8 +82,10 @@ private:
     // Layers below this share of the screen skip the cover pass.
     static constexpr float kSmallLayerShare = 0.01f;
     // Tells the backend whether every model of a run shows its picture at no more than a
-    // texel per pixel (RenderSystem::SetBaseLevelOnly, see TexelDensity).
-    void ChooseSampling(Model* const* run, std::size_t count);
+    // texel per pixel (RenderSystem::SetBaseLevelOnly, see TexelDensity), and returns it.
+    bool ChooseSampling(Model* const* run, std::size_t count);
+    // The same for layer run r, worked out once a frame for both passes.
+    void ChooseLayerSampling(std::size_t r);
     // One pass (RenderSystem::LayerPass) of layerRuns as layers.
     void DrawLayers(unsigned pass);
     Model* LoadModel(const std::string& name, Camera* camera, std::uint32_t extraFlags);
@@ -114,6 +116,7 @@ private:
     // Per layer run, set by the cover pass: small enough to be drawn in the blended pass
     // alone.
     std::vector<unsigned char> layerAlone;
+    std::vector<signed char> layerBaseLevel;  // per layer run: −1 not yet known
 };
 
 }  // namespace VarnelEngine

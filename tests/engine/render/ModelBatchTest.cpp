@@ -251,3 +251,49 @@ TEST_F(ModelBatchTest, TheManagerDrawsARunOfSharedStatesOnce) {
     EXPECT_EQ(w.models.GetStatistics().drawnModels, 5u);
     EXPECT_EQ(w.renderSystem->GetLastDraw().indexCount, 5u * 36u);
 }
+
+TEST_F(ModelBatchTest, ARunMergesAgainOnlyWhenSomethingItReadChanged) {
+    Model* a = Box(-3);
+    Model* b = Box(3);
+    a->shaderUser->stageCount = b->shaderUser->stageCount = 1;
+    ModelBatch batch(w.renderSystem.get());
+    Model* const run[2] = {a, b};
+    auto frame = [&](Model* const* models = nullptr) {
+        batch.NextFrame();
+        batch.Draw(models ? models : run, 2);
+        batch.Draw(models ? models : run, 2);  // both layer passes draw a run
+        return batch.GetMergeCount();
+    };
+    EXPECT_EQ(frame(), 1u);
+    EXPECT_EQ(frame(), 1u) << "nothing changed";
+    const VertexBuffer* merged = batch.GetVertices();
+    const std::uint64_t revision = merged->Written().GetRevision();
+
+    // What the merge reads: where a model is, its vertices and indices, its place in the
+    // picture the run bakes in, and the run's members.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved",
+         [&] {
+             b->world = Matrix4::Translation({4, 0, -10});
+         }},
+        {"vertex written",
+         [&] {
+             a->vertexBuffer->SetPosition(0, {-1, -1, -2});
+         }},
+        {"index written", [&] { b->indexBuffer->SetIndex(0, 1); }},
+        {"place in the picture", [&] { a->shaderUser->stages[0].offsetU = 0.5f; }},
+    };
+    unsigned merges = 1;
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_EQ(frame(), ++merges) << what;
+        EXPECT_EQ(frame(), merges) << what << ", then nothing";
+    }
+    EXPECT_NE(batch.GetVertices()->Written().GetRevision(), revision);
+
+    Model* const reversed[2] = {b, a};
+    EXPECT_EQ(frame(reversed), ++merges) << "other order";
+    EXPECT_EQ(frame(), ++merges) << "the first order, let go a frame ago";
+    // The vertices are drawn as merged: a's first corner moved back by one unit.
+    EXPECT_FLOAT_EQ(batch.GetVertices()->GetPosition(0).z, -12);
+}
