@@ -1,5 +1,7 @@
 #include "engine/render/ShaderManager.h"
 
+#include <algorithm>
+
 #include "engine/kernel/Error.h"
 #include "engine/kernel/MessageManager.h"
 #include "engine/kernel/TimerManager.h"
@@ -81,6 +83,7 @@ ShaderUser* ShaderManager::Register(const ShaderDescriptor& descriptor) {
     }
     auto* user = new ShaderUser(copy, log, shader);
     users.emplace(copy.nameChecksum, user);
+    updated.push_back(user);
     return user;
 }
 
@@ -90,6 +93,12 @@ void ShaderManager::Remove(ShaderUser* user) {
         for (auto it = range.first; it != range.second; ++it) {
             if (it->second == user) {
                 users.erase(it);
+                // Users mostly go in the reverse order they came.
+                auto kept = std::find(updated.rbegin(), updated.rend(), user);
+                if (kept != updated.rend()) {
+                    *kept = updated.back();
+                    updated.pop_back();
+                }
                 if (user->GetShader() && user->GetShader()->userCount == 1) {
                     --shaderCount;
                 }
@@ -110,8 +119,8 @@ void ShaderManager::Update() {
 }
 
 void ShaderManager::Update(float frameTime) {
-    for (auto& entry : users) {
-        entry.second->Update(frameTime);
+    for (ShaderUser* user : updated) {
+        user->Update(frameTime);
     }
 }
 

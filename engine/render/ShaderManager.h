@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VarnelEngine {
 
@@ -51,6 +52,7 @@ private:
     RenderSystem* renderSystem;
     std::unique_ptr<TextureManager> textureManager;
     std::multimap<std::uint32_t, ShaderUser*> users;  // by name checksum
+    std::vector<ShaderUser*> updated;                 // the same users, walked every frame
     unsigned shaderCount = 0;
 };
 
