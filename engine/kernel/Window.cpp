@@ -14,6 +14,19 @@ namespace VarnelEngine {
 
 Window* Window::instance = nullptr;
 
+void Window::AskForDriverThread() {
+#ifndef _WIN32
+    // Mesa runs GL calls on a thread of its own when asked before its first window: the
+    // game's thread then only queues them, and with a software rasteriser that thread takes
+    // over most of the driver's work. A player's own setting of the option stands.
+    if (!std::getenv("mesa_glthread")) {
+        setenv("mesa_glthread", "true", 0);
+        // Otherwise the driver prints that the option came from the environment.
+        setenv("MESA_DEBUG", "silent", 0);
+    }
+#endif
+}
+
 bool Window::HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         if (const char* value = std::getenv(name); value && *value) {
@@ -45,6 +58,7 @@ Window::Window(MessageManager* log, Config* config, const std::string& title, vo
         log->Warning("Child windows are not supported, the parent window is ignored");
     }
 
+    AskForDriverThread();
     log->Message("...Registering the window class...");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -122,6 +122,8 @@ public:
     // explicitly (SDL_VIDEODRIVER, the dummy driver of headless runs). Without one SDL would
     // fall back to an invisible offscreen window.
     static bool HasDisplay();
+    // Asks the GL driver, where it can, to take GL calls off the game's thread.
+    static void AskForDriverThread();
 
     // Virtual-key code of an SDL scancode, 0 for keys without one.
     static std::uint16_t VirtualKeyOf(int scancode);
