@@ -53,7 +53,7 @@ struct GLFunctions {
     PFNGLBEGINQUERYPROC BeginQuery = nullptr;
     PFNGLENDQUERYPROC EndQuery = nullptr;
     PFNGLGETQUERYOBJECTUIVPROC GetQueryObjectuiv = nullptr;
-    // Buffer objects for the streamed vertices and indices.
+    // Buffer objects for the driver's copies of vertices and indices.
     PFNGLGENBUFFERSPROC GenBuffers = nullptr;
     PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
     PFNGLBINDBUFFERPROC BindBuffer = nullptr;
