@@ -7,6 +7,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/LayerTrim.h"
+#include "engine/render/MeshPlacement.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
@@ -195,6 +196,22 @@ void ModelBatch::Cover(const Model& model, ScreenArea& area) {
     if (indices.IsRangeDirty()) {
         indices.UpdateRange();
     }
+    // Most models stay where they were from frame to frame: their area is kept.
+    const MeshPlacement placement = MeshPlacement::Of(model);
+    CoverMemo& memo = coverMemos[&model];
+    memo.lastFrame = frame;
+    if (memo.known && memo.placement == placement) {
+        area = memo.area;
+        return;
+    }
+    Measure(model, placement.toClip, area);
+    memo.placement = placement;
+    memo.area = area;
+    memo.known = true;
+}
+
+void ModelBatch::Measure(const Model& model, const Matrix4& toClip, ScreenArea& area) {
+    const IndexBuffer& indices = *model.indexBuffer;
     const VertexBuffer& vertices = *model.vertexBuffer;
     const unsigned first = indices.GetMinIndex();
     const unsigned range = indices.GetIndexRange();
@@ -204,8 +221,6 @@ void ModelBatch::Cover(const Model& model, ScreenArea& area) {
         area.SetWhole();
         return;
     }
-    // The camera keeps row-vector matrices, the model column-vector ones.
-    const Matrix4 toClip = model.camera->GetViewProjection().Transposed() * model.GetDrawWorld();
     screenScratch.resize(std::size_t(range) * 2);
     for (unsigned i = 0; i < range; ++i) {
         const Vector4 clip = toClip.Transform(Vector4(vertices.GetPosition(first + i), 1));
@@ -365,6 +380,11 @@ void ModelBatch::KeyOf(const Model& model, bool bake, std::vector<std::uint64_t>
 
 void ModelBatch::NextFrame() {
     ++frame;
+    // Models gone or out of sight for a while give their areas up.
+    if (frame % kMemoSweepFrames == 0) {
+        std::erase_if(coverMemos,
+                      [this](const auto& entry) { return entry.second.lastFrame + 1 < frame; });
+    }
     for (std::size_t i = 0; i < merged.size();) {
         if (merged[i]->lastFrame + 1 < frame) {
             spare.push_back(std::move(merged[i]));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/IndexBuffer.h"
+#include "engine/render/MeshPlacement.h"
 #include "engine/render/VertexBuffer.h"
 
 namespace VarnelEngine {
@@ -117,6 +118,16 @@ private:
     const Merged* Find(Model* const* models, std::size_t count);
     // Fills the buffers; false when nothing is left to draw.
     bool Merge(Model* const* models, std::size_t count, Merged& into);
+    // An area worked out before and the placement it was worked out for.
+    struct CoverMemo {
+        MeshPlacement placement;
+        ScreenArea area;
+        unsigned lastFrame = 0;
+        bool known = false;
+    };
+    static constexpr unsigned kMemoSweepFrames = 120;
+    // Cover's walk over the triangles.
+    void Measure(const Model& model, const Matrix4& toClip, ScreenArea& area);
     // The area of the model at local place i of the grouped range, worked out once.
     const ScreenArea& AreaOf(const Model& model, std::size_t i);
     void Reserve(Merged& into, bool colors, std::size_t vertexCount, std::size_t indexCount);
@@ -142,6 +153,7 @@ private:
     std::vector<unsigned char> orderFree;
     std::vector<std::size_t> nextSame;
     std::unordered_map<std::size_t, std::size_t> lastOfKey;
+    std::unordered_map<const Model*, CoverMemo> coverMemos;
 };
 
 }  // namespace VarnelEngine

@@ -14,6 +14,7 @@
 #include "engine/render/ShaderManager.h"
 #include "engine/render/ShaderUser.h"
 #include "engine/render/TexelDensity.h"
+#include "engine/render/Texture2D.h"
 
 namespace VarnelEngine {
 
@@ -406,10 +407,34 @@ bool ModelManager::ChooseSampling(Model* const* run, std::size_t count) {
     const PixelSize target = services.renderSystem->GetRenderTarget();
     bool baseLevel = true;
     for (std::size_t i = 0; i < count && baseLevel; ++i) {
-        baseLevel = TexelDensity::Of(*run[i], target) <= kBaseLevelTexels;
+        baseLevel = DensityOf(*run[i], target) <= kBaseLevelTexels;
     }
     services.renderSystem->SetBaseLevelOnly(baseLevel);
     return baseLevel;
+}
+
+float ModelManager::DensityOf(const Model& model, PixelSize target) {
+    const Texture2D* picture = TexelDensity::PictureOf(model);
+    if (!picture) {
+        return TexelDensity::Of(model, target);
+    }
+    // Kept while the mesh, its place on the screen and its picture's size stay.
+    const MeshPlacement placement = MeshPlacement::Of(model);
+    const unsigned width = picture->GetSurfaceWidth(), height = picture->GetSurfaceHeight();
+    DensityMemo& memo = densityMemos[&model];
+    memo.lastFrame = frameCount;
+    if (!memo.known || !(memo.placement == placement) || memo.width != width ||
+        memo.height != height || !(memo.target == target)) {
+        memo.placement = placement;
+        memo.width = width;
+        memo.height = height;
+        memo.target = target;
+        memo.density =
+            TexelDensity::Of(*model.vertexBuffer, *model.indexBuffer, model.strip,
+                             model.primitiveCount, width, height, placement.toClip, target);
+        memo.known = true;
+    }
+    return memo.density;
 }
 
 void ModelManager::DrawRun(Model* const* run, std::size_t count) {
@@ -515,6 +540,12 @@ void ModelManager::Render() {
     }
     drawList.clear();
     batch.NextFrame();
+    // Models gone or out of sight for a while give their densities up.
+    if (++frameCount % kMemoSweepFrames == 0) {
+        std::erase_if(densityMemos, [this](const auto& entry) {
+            return entry.second.lastFrame + 1 < frameCount;
+        });
+    }
     models.ForEach([this](Model* model) {
         if (!model->IsActive()) {
             return;

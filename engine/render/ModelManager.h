@@ -6,11 +6,14 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/render/MeshPlacement.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelBatch.h"
 #include "engine/render/ObjectManager.h"
+#include "engine/render/RenderSystem.h"
 
 namespace VarnelEngine {
 
@@ -84,6 +87,8 @@ private:
     // Tells the backend whether every model of a run shows its picture at no more than a
     // texel per pixel (RenderSystem::SetBaseLevelOnly, see TexelDensity), and returns it.
     bool ChooseSampling(Model* const* run, std::size_t count);
+    // TexelDensity::Of, kept from frame to frame while the model stays as it was.
+    float DensityOf(const Model& model, PixelSize target);
     // The same for layer run r, worked out once a frame for both passes.
     void ChooseLayerSampling(std::size_t r);
     // One pass (RenderSystem::LayerPass) of layerRuns as layers.
@@ -117,6 +122,18 @@ private:
     // alone.
     std::vector<unsigned char> layerAlone;
     std::vector<signed char> layerBaseLevel;  // per layer run: −1 not yet known
+    // A density worked out before and what it was worked out for.
+    struct DensityMemo {
+        MeshPlacement placement;
+        unsigned width = 0, height = 0;
+        PixelSize target;
+        float density = 0;
+        unsigned lastFrame = 0;
+        bool known = false;
+    };
+    static constexpr unsigned kMemoSweepFrames = 120;
+    std::unordered_map<const Model*, DensityMemo> densityMemos;
+    unsigned frameCount = 0;
 };
 
 }  // namespace VarnelEngine

@@ -69,19 +69,23 @@ float TexelDensity::Of(const VertexBuffer& vertices, const IndexBuffer& indices,
     return most;
 }
 
-float TexelDensity::Of(const Model& model, PixelSize target) {
+const Texture2D* TexelDensity::PictureOf(const Model& model) {
     const ShaderUser* user = model.shaderUser;
     if (!model.camera || !user || model.secondShaderUser || user->stageCount != 1 ||
         !user->GetShader() || !model.vertexBuffer || !model.indexBuffer ||
         (model.GetFlags() & ModelFlags::kSkeletal)) {
-        return kUnknown;
+        return nullptr;
     }
     const ShaderDescriptor::Stage& stage = user->stages[0];
     if (stage.kind != ShaderDescriptor::kSingle || stage.scaleU != 1 || stage.scaleV != 1 ||
         stage.offsetU != 0 || stage.offsetV != 0) {
-        return kUnknown;
+        return nullptr;
     }
-    const Texture2D* picture = user->GetShader()->GetTexture(0, stage.currentFrame);
+    return user->GetShader()->GetTexture(0, stage.currentFrame);
+}
+
+float TexelDensity::Of(const Model& model, PixelSize target) {
+    const Texture2D* picture = PictureOf(model);
     if (!picture) {
         return kUnknown;
     }

@@ -7,6 +7,7 @@ namespace VarnelEngine {
 class IndexBuffer;
 class Matrix4;
 class Model;
+class Texture2D;
 class VertexBuffer;
 
 // How many texels of its picture a flat mesh shows per pixel of the target at most, along
@@ -21,6 +22,8 @@ public:
     // A model's mesh as its camera shows it, with its one plain picture (a single texture,
     // not moved or scaled); infinity for any other model.
     static float Of(const Model& model, PixelSize target);
+    // That one plain picture; none for any other model.
+    static const Texture2D* PictureOf(const Model& model);
 };
 
 }  // namespace VarnelEngine

@@ -297,3 +297,49 @@ TEST_F(ModelBatchTest, ARunMergesAgainOnlyWhenSomethingItReadChanged) {
     // The vertices are drawn as merged: a's first corner moved back by one unit.
     EXPECT_FLOAT_EQ(batch.GetVertices()->GetPosition(0).z, -12);
 }
+
+TEST_F(ModelBatchTest, AKeptAreaFollowsEveryChangeOfPlacement) {
+    Model* m = Box(0);
+    m->camera = w.cameras.GetDefaultCamera();
+    ModelBatch kept(w.renderSystem.get());
+    // The area a batch that never saw the model works out.
+    auto fresh = [&] {
+        ModelBatch batch(w.renderSystem.get());
+        ModelBatch::ScreenArea area;
+        batch.Cover(*m, area);
+        return area;
+    };
+    auto same = [](const ModelBatch::ScreenArea& a, const ModelBatch::ScreenArea& b) {
+        return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY &&
+               a.rows == b.rows;
+    };
+    ModelBatch::ScreenArea area;
+    kept.Cover(*m, area);
+    ASSERT_TRUE(same(area, fresh()));
+    ASSERT_LT(area.maxX - area.minX, 1.0f) << "the box covers part of the screen";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved",
+         [&] {
+             m->world = Matrix4::Translation({2, 0, -10});
+         }},
+        {"vertex written",
+         [&] {
+             m->vertexBuffer->SetPosition(0, {3, 3, -1});
+         }},
+        {"fewer triangles", [&] { m->primitiveCount = 2; }},
+        {"camera moved",
+         [&] {
+             m->camera->position = {0, 0, 4};
+             m->camera->Update();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        const ModelBatch::ScreenArea before = area;
+        change();
+        kept.NextFrame();
+        kept.Cover(*m, area);
+        EXPECT_FALSE(same(area, before)) << what << ": the change shows on the screen";
+        EXPECT_TRUE(same(area, fresh())) << what;
+    }
+}
