@@ -1,6 +1,7 @@
 #include "engine/render/Model.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraManager.h"
@@ -211,12 +212,20 @@ void Model::Prepare(bool cull) {
         box.Update(true);
     } else if ((flags & kFrameAnimation) && current < frameBoxes.size() &&
                next < frameBoxes.size()) {
-        box = BoundingBox::Interpolate(frameBoxes[current], frameBoxes[next], blend);
-        box.transform = world;
-        box.Update(true);
+        PlacedBox pose;
+        pose.frames = frameBoxes.data();
+        pose.current = current;
+        pose.next = next;
+        pose.blend = blend;
+        if (!(pose == placedBox) || !BoxStillPlaced()) {
+            box = BoundingBox::Interpolate(frameBoxes[current], frameBoxes[next], blend);
+            PlaceBox(pose);
+        }
     } else {
-        box.transform = world;
-        box.Update(true);
+        const PlacedBox still;
+        if (!(still == placedBox) || !BoxStillPlaced()) {
+            PlaceBox(still);
+        }
     }
 
     drawCount = primitiveCount;
@@ -243,6 +252,27 @@ void Model::Prepare(bool cull) {
             AnimateSkin();
         }
     }
+}
+
+void Model::PlaceBox(const PlacedBox& pose) {
+    box.transform = world;
+    box.Update(true);
+    placedBox = pose;
+    placedBox.localMin = box.localMin;
+    placedBox.localMax = box.localMax;
+    placedBox.transform = box.transform;
+    placedBox.known = true;
+}
+
+bool Model::BoxStillPlaced() const {
+    // Exactly as it was left, and where the model is now: nothing moved it or wrote it.
+    auto same = [](const void* a, const void* b, std::size_t bytes) {
+        return std::memcmp(a, b, bytes) == 0;
+    };
+    return placedBox.known && same(&box.localMin, &placedBox.localMin, sizeof(Vector3)) &&
+           same(&box.localMax, &placedBox.localMax, sizeof(Vector3)) &&
+           same(box.transform.Data(), placedBox.transform.Data(), 16 * sizeof(float)) &&
+           same(world.Data(), placedBox.transform.Data(), 16 * sizeof(float));
 }
 
 bool Model::IsDrawable() const {

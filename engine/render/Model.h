@@ -141,6 +141,22 @@ private:
         bool operator==(const WrittenPose&) const = default;
     };
     WrittenPose writtenPose;
+    // What the box was last worked out from (the frame pose; none for a model without
+    // frames) and what it was left as: a model that rests where it was keeps its box.
+    struct PlacedBox {
+        const void* frames = nullptr;
+        unsigned current = 0, next = 0;
+        float blend = 0;
+        Vector3 localMin, localMax;
+        Matrix4 transform;
+        bool known = false;
+        bool operator==(const PlacedBox& o) const {
+            return frames == o.frames && current == o.current && next == o.next && blend == o.blend;
+        }
+    };
+    PlacedBox placedBox;
+    void PlaceBox(const PlacedBox& pose);
+    bool BoxStillPlaced() const;
     void PoseBones(unsigned current, unsigned next, float blend);
 
     ModelServices services;

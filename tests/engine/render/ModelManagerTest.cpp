@@ -366,3 +366,49 @@ TEST_F(ModelManagerTest, RelativeCameraMovesTheCulledBox) {
     EXPECT_EQ(m->drawCount, 12u);
     EXPECT_EQ(w.renderSystem->GetWorld(), Matrix4::Translation({0, 0, -10}));
 }
+
+TEST_F(ModelManagerTest, TheBoxFollowsThePoseThePlaceAndWhatWritesIt) {
+    std::vector<std::vector<TestVertex>> frames;
+    for (int f = 0; f < 5; ++f) {
+        frames.push_back(Quad(10.0f * f));
+    }
+    w.WriteData("models\\wave.mdl", ModelBytes(0x2 | 0x8, {0, 1, 2}, frames, 8).Finish());
+    Model* m = Place(w.models.Load("models\\wave.mdl", nullptr, 0));
+    Model* still = Place(w.models.CreateBox({-1, -1, -1}, {1, 1, 1}, nullptr, 0));
+    w.models.GetModels().Add(still);
+    m->animation->looping = true;
+    m->animation->playing = false;
+    m->animation->clock = 1.5f;
+    // The box worked out from nothing but the pose and the place.
+    auto expected = [](const Model& model, bool framed) {
+        BoundingBox box = model.box;
+        if (framed) {
+            box = BoundingBox::Interpolate(model.frameBoxes[model.animation->GetCurrentFrame()],
+                                           model.frameBoxes[model.animation->GetNextFrame()],
+                                           model.animation->GetBlend());
+        }
+        box.transform = model.world;
+        box.Update(true);
+        return box;
+    };
+    auto check = [&](const char* what) {
+        w.models.Render();
+        for (const auto& [model, framed] : {std::pair{m, true}, std::pair{still, false}}) {
+            const BoundingBox want = expected(*model, framed);
+            EXPECT_NEAR((model->box.center - want.center).Length(), 0, 1e-4f) << what;
+            EXPECT_NEAR(model->box.radius, want.radius, 1e-4f) << what;
+        }
+    };
+    check("first frame");
+    check("nothing changed");
+    m->world = still->world = Matrix4::Translation({5, 0, -10});
+    check("moved");
+    m->animation->clock = 3.25f;
+    check("another pose");
+    m->box.localMax = m->box.localMax + Vector3(50, 0, 0);
+    check("written over: worked out again from the frames");
+    still->box.localMax = still->box.localMax + Vector3(3, 0, 0);
+    still->box.Update(true);
+    w.models.Render();
+    EXPECT_NEAR(still->box.worldMax.x, 5 + 4, 1e-4f) << "a new box of its own is kept";
+}
