@@ -149,6 +149,21 @@ bool LayerTrim::QuadsOf(const VertexBuffer& vertices, const IndexBuffer& indices
     return true;
 }
 
+LayerTrim::Checked LayerTrim::Checked::Of(const Model& model) {
+    Checked c;
+    c.vertexSerial = model.vertexBuffer->Written().GetSerial();
+    c.vertexRevision = model.vertexBuffer->Written().GetRevision();
+    c.indexSerial = model.indexBuffer->Written().GetSerial();
+    c.indexRevision = model.indexBuffer->Written().GetRevision();
+    c.primitives = model.primitiveCount;
+    c.strip = model.strip;
+    return c;
+}
+
+bool LayerTrim::Fits(const Model& model, const Texture2D* picture) const {
+    return picture && picture == texture && checked == Checked::Of(model);
+}
+
 bool LayerTrim::Applies(const Model& model) {
     const ShaderUser* user = model.shaderUser;
     if (!user || !(user->flags & 1) || user->srcBlend != kBlendSrcAlpha ||
@@ -156,6 +171,9 @@ bool LayerTrim::Applies(const Model& model) {
         return false;
     }
     const Texture2D* picture = PlainPicture(model);
+    if (model.trim && model.trim->Fits(model, picture)) {
+        return true;
+    }
     std::uint32_t argb = 0;
     std::vector<Quad> quads;
     return picture && picture->GetCoverage() && UniformColour(*model.vertexBuffer, argb) &&
@@ -165,6 +183,9 @@ bool LayerTrim::Applies(const Model& model) {
 
 LayerTrim* LayerTrim::For(Model& model, RenderSystem& renderSystem) {
     const Texture2D* picture = PlainPicture(model);
+    if (model.trim && model.trim->Fits(model, picture)) {
+        return model.trim.get();
+    }
     const TextureCoverage* coverage = picture ? picture->GetCoverage() : nullptr;
     std::uint32_t argb = 0;
     std::vector<Quad> quads;
@@ -185,6 +206,7 @@ LayerTrim* LayerTrim::For(Model& model, RenderSystem& renderSystem) {
         trim->Build(renderSystem, *coverage);
     }
     trim->SetColour(argb);
+    trim->checked = Checked::Of(model);
     return trim;
 }
 

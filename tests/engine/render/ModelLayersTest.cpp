@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "../files/TempFolder.h"
+#include "ModelTestSupport.h"
 #include "RenderTestSupport.h"
 #include "engine/files/FileManager.h"
 #include "engine/kernel/TimerManager.h"
 #include "engine/render/CameraManager.h"
+#include "engine/render/Image.h"
+#include "engine/render/LayerTrim.h"
 #include "engine/render/LightManager.h"
 #include "engine/render/ModelManager.h"
 #include "engine/render/ShaderManager.h"
@@ -159,4 +162,55 @@ TEST(ModelLayers, ASmallBlendedLayerSkipsTheCoverPass) {
     EXPECT_EQ(w.renderSystem.draws,
               (std::vector<D>{
                   {cover, 2 * step, 2}, {off, 0, 0}, {blend, 2 * step, 2}, {blend, step, 3}}));
+}
+
+TEST(ModelLayers, AKeptTrimFollowsItsMeshAndColour) {
+    ModelWorld w;
+    // Left half opaque, right half clear: cells of both kinds.
+    Image picture;
+    picture.Create(128, 128, nullptr, 32);
+    picture.Fill(1, 1, 1, 1);
+    for (unsigned y = 0; y < 128; ++y) {
+        for (unsigned x = 64; x < 128; ++x) {
+            picture.GetPixels()[(y * 128 + x) * 4 + 3] = 0;
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(picture.SaveToMemory("half.tga", bytes));
+    w.WriteData("half.tga", bytes);
+    ShaderDescriptor look = ShaderDescriptor::MakeTextureDescriptor("half.tga", "32bit");
+    look.flags |= 1;
+    look.srcBlend = kBlendSrcAlpha;
+    look.dstBlend = kBlendInvSrcAlpha;
+    Model* m = w.models.CreateEmpty(ModelFlags::kStatic | ModelFlags::kTriangleList |
+                                        ModelFlags::kVertexColors | ModelFlags::kActive,
+                                    4, 6, &look, w.cameras.GetDefaultCamera());
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (unsigned i = 0; i < 4; ++i) {
+        m->vertexBuffer->SetPosition(i, {corners[i][0], corners[i][1], -10});
+        m->vertexBuffer->SetTexCoord(i, corners[i][0], corners[i][1]);
+        m->vertexBuffer->SetColorArgb(i, 0xFFFFFFFFu);
+    }
+    const unsigned order[6] = {0, 1, 2, 0, 2, 3};
+    for (unsigned k = 0; k < 6; ++k) {
+        m->indexBuffer->SetIndex(k, order[k]);
+    }
+    m->primitiveCount = 2;
+    LayerTrim* trim = LayerTrim::For(*m, *w.renderSystem);
+    ASSERT_NE(trim, nullptr);
+    EXPECT_TRUE(LayerTrim::Applies(*m));
+    EXPECT_FALSE(trim->IsFaded());
+    EXPECT_NE(trim->Solid().triangles, 0u);
+
+    // Faded through its vertex colours: no texel is opaque any more.
+    for (unsigned i = 0; i < 4; ++i) {
+        m->vertexBuffer->SetColorArgb(i, 0x80FFFFFFu);
+    }
+    trim = LayerTrim::For(*m, *w.renderSystem);
+    ASSERT_NE(trim, nullptr);
+    EXPECT_TRUE(trim->IsFaded());
+    // A corner moved off the parallelogram: no longer a quad to trim.
+    m->vertexBuffer->SetPosition(2, {1.5f, 1, -10});
+    EXPECT_FALSE(LayerTrim::Applies(*m));
+    EXPECT_EQ(LayerTrim::For(*m, *w.renderSystem), nullptr);
 }
