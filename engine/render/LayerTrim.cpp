@@ -149,19 +149,8 @@ bool LayerTrim::QuadsOf(const VertexBuffer& vertices, const IndexBuffer& indices
     return true;
 }
 
-LayerTrim::Checked LayerTrim::Checked::Of(const Model& model) {
-    Checked c;
-    c.vertexSerial = model.vertexBuffer->Written().GetSerial();
-    c.vertexRevision = model.vertexBuffer->Written().GetRevision();
-    c.indexSerial = model.indexBuffer->Written().GetSerial();
-    c.indexRevision = model.indexBuffer->Written().GetRevision();
-    c.primitives = model.primitiveCount;
-    c.strip = model.strip;
-    return c;
-}
-
 bool LayerTrim::Fits(const Model& model, const Texture2D* picture) const {
-    return picture && picture == texture && checked == Checked::Of(model);
+    return picture && picture == texture && checked == MeshPlacement::Written(model);
 }
 
 bool LayerTrim::Applies(const Model& model) {
@@ -206,7 +195,7 @@ LayerTrim* LayerTrim::For(Model& model, RenderSystem& renderSystem) {
         trim->Build(renderSystem, *coverage);
     }
     trim->SetColour(argb);
-    trim->checked = Checked::Of(model);
+    trim->checked = MeshPlacement::Written(model);
     return trim;
 }
 

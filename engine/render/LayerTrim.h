@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/render/MeshPlacement.h"
 
 namespace VarnelEngine {
 
@@ -65,20 +66,13 @@ private:
     LayerTrim() = default;
     void Build(RenderSystem& renderSystem, const TextureCoverage& coverage);
     void SetColour(std::uint32_t argb);
-    // The mesh as the trim last found it made of quads in one colour: while its buffers
-    // and triangles stay, so do the quads and the colour.
-    struct Checked {
-        std::uint64_t vertexSerial = 0, vertexRevision = 0;
-        std::uint64_t indexSerial = 0, indexRevision = 0;
-        unsigned primitives = 0;
-        bool strip = false;
-        bool operator==(const Checked&) const = default;
-        static Checked Of(const Model& model);
-    };
     // Built for this picture and the model's mesh as it is.
     bool Fits(const Model& model, const Texture2D* picture) const;
 
-    Checked checked;
+    // The mesh as the trim last found it made of quads in one colour
+    // (MeshPlacement::Written): while its buffers and triangles stay, so do the quads and
+    // the colour.
+    MeshPlacement checked;
     const Texture2D* texture = nullptr;
     std::vector<Quad> quads;
     bool coloured = false;

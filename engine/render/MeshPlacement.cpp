@@ -10,9 +10,14 @@
 namespace VarnelEngine {
 
 MeshPlacement MeshPlacement::Of(const Model& model) {
-    MeshPlacement p;
+    MeshPlacement p = Written(model);
     // The camera keeps row-vector matrices, the model column-vector ones.
     p.toClip = model.camera->GetViewProjection().Transposed() * model.GetDrawWorld();
+    return p;
+}
+
+MeshPlacement MeshPlacement::Written(const Model& model) {
+    MeshPlacement p;
     p.vertexSerial = model.vertexBuffer->Written().GetSerial();
     p.vertexRevision = model.vertexBuffer->Written().GetRevision();
     p.indexSerial = model.indexBuffer->Written().GetSerial();

@@ -21,6 +21,9 @@ struct MeshPlacement {
 
     // The model's placement; it must have a camera and both buffers.
     static MeshPlacement Of(const Model& model);
+    // Only what is written to the model's buffers and how many triangles it draws, with an
+    // identity matrix: for what depends on the mesh alone. It must have both buffers.
+    static MeshPlacement Written(const Model& model);
     bool operator==(const MeshPlacement& o) const;
 };
 

@@ -23,6 +23,15 @@ struct ModelManagerTest : ::testing::Test {
         m->SetFlags(ModelFlags::kActive | sortFlag);
         return m;
     }
+    // Five frames of a triangle 10 units further right each, at 8 frames per second.
+    Model* Wave() {
+        std::vector<std::vector<TestVertex>> frames;
+        for (int f = 0; f < 5; ++f) {
+            frames.push_back(Quad(10.0f * f));
+        }
+        w.WriteData("models\\wave.mdl", ModelBytes(0x2 | 0x8, {0, 1, 2}, frames, 8).Finish());
+        return w.models.Load("models\\wave.mdl", nullptr, 0);
+    }
 };
 
 }  // namespace
@@ -103,12 +112,7 @@ TEST_F(ModelManagerTest, SetFlagsKeepsGroupsExclusive) {
 }
 
 TEST_F(ModelManagerTest, FrameModelDrawsTheBlendOfTwoFrames) {
-    std::vector<std::vector<TestVertex>> frames;
-    for (int f = 0; f < 5; ++f) {
-        frames.push_back(Quad(10.0f * f));
-    }
-    w.WriteData("models\\wave.mdl", ModelBytes(0x2 | 0x8, {0, 1, 2}, frames, 8).Finish());
-    Model* m = Place(w.models.Load("models\\wave.mdl", nullptr, 0));
+    Model* m = Place(Wave());
     ASSERT_EQ(m->GetFrameCount(), 5u);
     EXPECT_FLOAT_EQ(m->animation->speed, 8);
     m->animation->looping = true;
@@ -368,12 +372,7 @@ TEST_F(ModelManagerTest, RelativeCameraMovesTheCulledBox) {
 }
 
 TEST_F(ModelManagerTest, TheBoxFollowsThePoseThePlaceAndWhatWritesIt) {
-    std::vector<std::vector<TestVertex>> frames;
-    for (int f = 0; f < 5; ++f) {
-        frames.push_back(Quad(10.0f * f));
-    }
-    w.WriteData("models\\wave.mdl", ModelBytes(0x2 | 0x8, {0, 1, 2}, frames, 8).Finish());
-    Model* m = Place(w.models.Load("models\\wave.mdl", nullptr, 0));
+    Model* m = Place(Wave());
     Model* still = Place(w.models.CreateBox({-1, -1, -1}, {1, 1, 1}, nullptr, 0));
     w.models.GetModels().Add(still);
     m->animation->looping = true;
