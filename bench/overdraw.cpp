@@ -4,6 +4,7 @@
 //   overdraw menu X.XX level1 X.XX level5 X.XX
 //   draws menu N level1 N level5 N
 //   triangles menu N level1 N level5 N
+//   uploaded_kb menu N level1 N level5 N
 // as averages over a stretch of frames well after each screen came up. Run it from its build
 // folder under a display of at least 1280 x 1024 so the 1024 x 768 window keeps its size:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_overdraw
@@ -37,7 +38,7 @@ struct Scene {
 };
 
 struct Figures {
-    double overdraw = 0, draws = 0, triangles = 0;
+    double overdraw = 0, draws = 0, triangles = 0, uploaded = 0;
     unsigned pixels = 0;
     bool valid = false;
 };
@@ -89,12 +90,13 @@ Figures RunScene(const Scene& scene, const fs::path& user) {
 
     Figures f;
     const auto& frames = statistics.GetFrames();
-    double samples = 0, pixels = 0, draws = 0, triangles = 0, counted = 0;
+    double samples = 0, pixels = 0, draws = 0, triangles = 0, uploaded = 0, counted = 0;
     for (std::size_t i = static_cast<std::size_t>(scene.firstFrame); i < frames.size(); ++i) {
         samples += static_cast<double>(frames[i].samples);
         pixels += frames[i].pixels;
         draws += frames[i].draws;
         triangles += frames[i].triangles;
+        uploaded += static_cast<double>(frames[i].uploaded);
         counted += 1;
         f.pixels = frames[i].pixels;
     }
@@ -102,6 +104,7 @@ Figures RunScene(const Scene& scene, const fs::path& user) {
         f.overdraw = samples / pixels;
         f.draws = draws / counted;
         f.triangles = triangles / counted;
+        f.uploaded = uploaded / counted / 1024;
         f.valid = true;
         if (perDraw) {
             PrintShares(scene.name, statistics, pixels, counted);
@@ -183,6 +186,8 @@ int main() {
         "draws", [](const Figures& f) { return f.draws; }, "%.0f");
     line(
         "triangles", [](const Figures& f) { return f.triangles; }, "%.0f");
+    line(
+        "uploaded_kb", [](const Figures& f) { return f.uploaded; }, "%.1f");
     for (const Figures& f : figures) {
         if (!f.valid) {
             return 1;

@@ -523,7 +523,7 @@ row "Engine level scene: CPU per frame" "$(bench_value "$work/models.csv" BM_Mod
 echo "perf: overdraw" >&2
 # Machine-independent: fragments that pass per frame ÷ window pixels, and draws per frame.
 overdraw="$(cd "$build/bench" && xvfb-run -a -s "-screen 0 1280x1024x24" ./bench_overdraw 2>/dev/null || true)"
-for what in overdraw draws triangles; do
+for what in overdraw draws triangles uploaded_kb; do
   line="$(grep "^$what " <<<"$overdraw" || true)"
   if [ -z "$line" ]; then
     row "Per frame: $what" "n/a" "bench_overdraw did not finish"

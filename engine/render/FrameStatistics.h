@@ -7,8 +7,9 @@
 
 namespace VarnelEngine {
 
-// What the frames cost the rasteriser: per presented frame, the draws, triangles and (on a
-// backend that can count them) the fragments that passed every test. Off unless something
+// What the frames cost the rasteriser: per presented frame, the draws, triangles, the bytes
+// of buffers handed over and (on a backend that can count them) the fragments that passed
+// every test. Off unless something
 // installs one with RenderSystem::SetFrameStatistics; the overdraw benchmark does.
 class FrameStatistics {
 public:
@@ -17,12 +18,16 @@ public:
         unsigned draws = 0;
         unsigned triangles = 0;
         unsigned pixels = 0;  // the frame's size in pixels
+        // Bytes of vertices and indices handed to the driver: with a driver that runs GL calls
+        // on a thread of its own, what its queue cannot hold makes the game's thread wait.
+        std::uint64_t uploaded = 0;
     };
 
     void AddDraw(unsigned triangles) {
         ++current.draws;
         current.triangles += triangles;
     }
+    void AddUpload(std::uint64_t bytes) { current.uploaded += bytes; }
     // Closes the frame being counted.
     void EndFrame(std::uint64_t samples, unsigned pixels) {
         current.samples += samples;

@@ -1114,6 +1114,9 @@ unsigned RenderSystem_GL::BindCopy(unsigned target, const BufferRevision& writte
     }
     // One span: the bytes asked for and those already copied, refreshed together.
     const std::size_t first = std::min(from, copy.from), last = std::max(to, copy.to);
+    if (counting && frameStatistics) {
+        frameStatistics->AddUpload(last - first);
+    }
     // Small pieces: a driver that runs GL calls on a thread of its own queues a copy of
     // each instead of waiting for that thread to catch up.
     constexpr std::size_t kPiece = 4096;
