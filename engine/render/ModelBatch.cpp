@@ -452,8 +452,8 @@ bool ModelBatch::Merge(Model* const* models, std::size_t count, Merged& into) {
     const unsigned texCoords = vertices->GetTexCoordOffset();
     const bool bake = BakesTextureMatrix(*models[0]->shaderUser);
     std::uint8_t* to = static_cast<std::uint8_t*>(vertices->Lock(0, unsigned(vertexTotal)));
-    indices->Lock(0, unsigned(indexTotal));
-    unsigned base = 0, written = 0;
+    indexScratch.clear();
+    unsigned base = 0;
     for (std::size_t m = 0; m < count; ++m) {
         const Model& model = *models[m];
         const IndexBuffer& source = *model.indexBuffer;
@@ -496,21 +496,30 @@ bool ModelBatch::Merge(Model* const* models, std::size_t count, Merged& into) {
                 if (a == b || b == c || a == c) {
                     continue;
                 }
-                indices->SetIndex(written++, a + rebase);
-                indices->SetIndex(written++, b + rebase);
-                indices->SetIndex(written++, c + rebase);
+                indexScratch.insert(indexScratch.end(), {a + rebase, b + rebase, c + rebase});
             }
         } else {
             const unsigned n = model.primitiveCount * 3;
             for (unsigned k = 0; k < n; ++k) {
-                indices->SetIndex(written++, source.GetIndex(k) + rebase);
+                indexScratch.push_back(source.GetIndex(k) + rebase);
             }
         }
         base += range;
     }
-    indices->Unlock();
     vertices->Unlock();
-    indices->SetCount(written);
+    const auto written = static_cast<unsigned>(indexScratch.size());
+    bool same = indices->GetCount() == written;
+    for (unsigned k = 0; same && k < written; ++k) {
+        same = indices->GetIndex(k) == indexScratch[k];
+    }
+    if (!same) {
+        indices->Lock(0, written);
+        for (unsigned k = 0; k < written; ++k) {
+            indices->SetIndex(k, indexScratch[k]);
+        }
+        indices->Unlock();
+        indices->SetCount(written);
+    }
     into.triangles = written / 3;
     return into.triangles != 0;
 }

@@ -139,6 +139,9 @@ private:
     std::vector<std::unique_ptr<Merged>> spare;
     const Merged* lastMerged = nullptr;
     std::vector<std::uint64_t> keyScratch;
+    // A run's merged indices before they are written: a run whose models move but keep
+    // their triangles leaves its index buffer, and the copy the driver holds, as it was.
+    std::vector<unsigned> indexScratch;
     unsigned frame = 0;
     unsigned mergeCount = 0;
     std::vector<unsigned> stripScratch;

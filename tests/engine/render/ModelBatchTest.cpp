@@ -270,25 +270,38 @@ TEST_F(ModelBatchTest, ARunMergesAgainOnlyWhenSomethingItReadChanged) {
     const std::uint64_t revision = merged->Written().GetRevision();
 
     // What the merge reads: where a model is, its vertices and indices, its place in the
-    // picture the run bakes in, and the run's members.
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+    // picture the run bakes in, and the run's members. Only new indices write the run's
+    // index buffer again; otherwise the driver's copy of it stays good.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool newIndices;
+    };
+    const std::vector<Change> changes = {
         {"moved",
          [&] {
              b->world = Matrix4::Translation({4, 0, -10});
-         }},
+         },
+         false},
         {"vertex written",
          [&] {
              a->vertexBuffer->SetPosition(0, {-1, -1, -2});
-         }},
-        {"index written", [&] { b->indexBuffer->SetIndex(0, 1); }},
-        {"place in the picture", [&] { a->shaderUser->stages[0].offsetU = 0.5f; }},
+         },
+         false},
+        {"index written", [&] { b->indexBuffer->SetIndex(0, 1); }, true},
+        {"place in the picture", [&] { a->shaderUser->stages[0].offsetU = 0.5f; }, false},
     };
     unsigned merges = 1;
-    for (const auto& [what, change] : changes) {
-        change();
-        EXPECT_EQ(frame(), ++merges) << what;
-        EXPECT_EQ(frame(), merges) << what << ", then nothing";
+    for (const Change& c : changes) {
+        const std::uint64_t indexRevision = batch.GetIndices()->Written().GetRevision();
+        c.make();
+        EXPECT_EQ(frame(), ++merges) << c.what;
+        EXPECT_EQ(frame(), merges) << c.what << ", then nothing";
+        EXPECT_EQ(batch.GetIndices()->Written().GetRevision() != indexRevision, c.newIndices)
+            << c.what;
     }
+    // b's first index now names its vertex 1, merged after a's vertices.
+    EXPECT_EQ(batch.GetIndices()->GetIndex(36), a->indexBuffer->GetIndexRange() + 1);
     EXPECT_NE(batch.GetVertices()->Written().GetRevision(), revision);
 
     Model* const reversed[2] = {b, a};
