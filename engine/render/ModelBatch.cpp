@@ -339,13 +339,19 @@ void ModelBatch::Group(const std::vector<Model*>& models, std::size_t first, std
     }
 }
 
-void ModelBatch::Reserve(Merged& into, bool colors, std::size_t vertexCount,
+void ModelBatch::Reserve(Merged& into, bool colors, bool normals, std::size_t vertexCount,
                          std::size_t indexCount) {
     std::unique_ptr<VertexBuffer>& buffer = into.vertices;
-    if (!buffer || buffer->HasColors() != colors || buffer->GetVertexCount() < vertexCount) {
+    if (!buffer || buffer->HasColors() != colors || buffer->HasNormals() != normals ||
+        buffer->GetVertexCount() < vertexCount) {
+        // Grown by doubling; another layout alone keeps the size, or a run handed between
+        // layouts would double it each time.
         std::size_t size = buffer ? buffer->GetVertexCount() : 0;
-        size = std::max({vertexCount, size * 2, std::size_t(64)});
+        size = std::max({vertexCount, size < vertexCount ? size * 2 : size, std::size_t(64)});
         buffer.reset(renderSystem->CreateVertexBuffer(0, colors, static_cast<unsigned>(size)));
+        if (!normals) {
+            buffer->DropNormals();
+        }
     }
     // 16-bit indices reach only the first 65536 vertices.
     if (vertexCount > IndexBuffer::kWideThreshold) {
@@ -421,11 +427,19 @@ const ModelBatch::Merged* ModelBatch::Find(Model* const* models, std::size_t cou
         }
     }
     if (!slot) {
+        // A spare run of the same vertex layout keeps its buffer.
+        const bool colors = models[0]->vertexBuffer->HasColors();
+        const bool normals = (models[0]->GetFlags() & kLighting) != 0;
+        auto fits = std::find_if(spare.rbegin(), spare.rend(), [&](const auto& s) {
+            return s->vertices && s->vertices->HasColors() == colors &&
+                   s->vertices->HasNormals() == normals;
+        });
         if (spare.empty()) {
             merged.push_back(std::make_unique<Merged>());
         } else {
-            merged.push_back(std::move(spare.back()));
-            spare.pop_back();
+            auto taken = fits != spare.rend() ? std::prev(fits.base()) : spare.end() - 1;
+            merged.push_back(std::move(*taken));
+            spare.erase(taken);
         }
         slot = merged.back().get();
         slot->models.assign(models, models + count);
@@ -445,7 +459,10 @@ bool ModelBatch::Merge(Model* const* models, std::size_t count, Merged& into) {
         vertexTotal += models[m]->indexBuffer->GetIndexRange();
         indexTotal += std::size_t(models[m]->primitiveCount) * 3;
     }
-    Reserve(into, models[0]->vertexBuffer->HasColors(), vertexTotal, indexTotal);
+    // A run drawn without lighting needs no normals: fewer bytes to hand to the driver
+    // every frame the run moves.
+    const bool runLit = (models[0]->GetFlags() & kLighting) != 0;
+    Reserve(into, models[0]->vertexBuffer->HasColors(), runLit, vertexTotal, indexTotal);
     VertexBuffer* vertices = into.vertices.get();
     IndexBuffer* indices = into.indices.get();
     const unsigned stride = vertices->GetStride();
@@ -469,7 +486,17 @@ bool ModelBatch::Merge(Model* const* models, std::size_t count, Merged& into) {
             matrix->offsetV == 0) {
             matrix = nullptr;
         }
-        std::memcpy(to, from.GetData() + std::size_t(first) * stride, std::size_t(range) * stride);
+        const std::uint8_t* read = from.GetData() + std::size_t(first) * from.GetStride();
+        if (from.GetStride() == stride) {
+            std::memcpy(to, read, std::size_t(range) * stride);
+        } else {
+            // Without the normals: the position, then colour and coordinates together.
+            const unsigned rest = stride - 12, restFrom = from.GetColorOffset();
+            for (unsigned v = 0; v < range; ++v, read += from.GetStride()) {
+                std::memcpy(to + std::size_t(v) * stride, read, 12);
+                std::memcpy(to + std::size_t(v) * stride + 12, read + restFrom, rest);
+            }
+        }
         for (unsigned v = 0; v < range; ++v, to += stride) {
             WriteVector(to, world.TransformPoint(ReadVector(to)));
             if (lit) {

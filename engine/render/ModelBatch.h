@@ -130,7 +130,8 @@ private:
     void Measure(const Model& model, const Matrix4& toClip, ScreenArea& area);
     // The area of the model at local place i of the grouped range, worked out once.
     const ScreenArea& AreaOf(const Model& model, std::size_t i);
-    void Reserve(Merged& into, bool colors, std::size_t vertexCount, std::size_t indexCount);
+    void Reserve(Merged& into, bool colors, bool normals, std::size_t vertexCount,
+                 std::size_t indexCount);
 
     RenderSystem* renderSystem;
     std::vector<std::unique_ptr<Merged>> merged;

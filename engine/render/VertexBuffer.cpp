@@ -20,6 +20,16 @@ void* VertexBuffer::Lock(unsigned start, unsigned count) {
     return data.data() + static_cast<std::size_t>(std::min(start, vertexCount)) * stride;
 }
 
+void VertexBuffer::DropNormals() {
+    if (!hasNormals) {
+        return;
+    }
+    hasNormals = false;
+    stride -= 12;
+    data.assign(static_cast<std::size_t>(vertexCount) * stride, 0);
+    written.Touch();
+}
+
 void VertexBuffer::SetAllColors(const Color& c) {
     if (!hasColors) {
         return;
@@ -85,11 +95,17 @@ void VertexBuffer::SetPosition(unsigned i, const Vector3& v) {
 }
 
 Vector3 VertexBuffer::GetNormal(unsigned i) const {
+    if (!hasNormals) {
+        return {0, 0, 0};
+    }
     const std::uint8_t* p = data.data() + static_cast<std::size_t>(i) * stride + kNormalOffset;
     return {Read<float>(p), Read<float>(p + 4), Read<float>(p + 8)};
 }
 
 void VertexBuffer::SetNormal(unsigned i, const Vector3& v) {
+    if (!hasNormals) {
+        return;
+    }
     written.Touch();
     std::uint8_t* p = data.data() + static_cast<std::size_t>(i) * stride + kNormalOffset;
     Write(p, v.x);
@@ -101,13 +117,14 @@ std::uint32_t VertexBuffer::GetColorArgb(unsigned i) const {
     if (!hasColors) {
         return 0;
     }
-    return Read<std::uint32_t>(data.data() + static_cast<std::size_t>(i) * stride + kColorOffset);
+    return Read<std::uint32_t>(data.data() + static_cast<std::size_t>(i) * stride +
+                               GetColorOffset());
 }
 
 void VertexBuffer::SetColorArgb(unsigned i, std::uint32_t argb) {
     written.Touch();
     if (hasColors) {
-        Write(data.data() + static_cast<std::size_t>(i) * stride + kColorOffset, argb);
+        Write(data.data() + static_cast<std::size_t>(i) * stride + GetColorOffset(), argb);
     }
 }
 
@@ -132,7 +149,10 @@ void VertexBuffer::CopyConverting(const VertexBuffer& source) {
     for (unsigned i = 0; i < n; ++i) {
         const std::uint8_t* from = source.data.data() + static_cast<std::size_t>(i) * source.stride;
         std::uint8_t* to = data.data() + static_cast<std::size_t>(i) * stride;
-        std::memcpy(to, from, 24);  // position and normal
+        std::memcpy(to, from, 12);  // position
+        if (hasNormals && source.hasNormals) {
+            std::memcpy(to + kNormalOffset, from + kNormalOffset, 12);
+        }
         std::memcpy(to + GetTexCoordOffset(), from + source.GetTexCoordOffset(), 8);
         if (hasColors) {
             SetColorArgb(i, source.hasColors ? source.GetColorArgb(i) : white);

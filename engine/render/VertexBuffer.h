@@ -10,13 +10,13 @@
 namespace VarnelEngine {
 
 // Vertices in system memory: position (3 floats), normal (3 floats), an A8R8G8B8 colour
-// when hasColors, texture u, v (2 floats). Stride 36 with colours, 32 without.
+// when hasColors, texture u, v (2 floats). Stride 36 with colours, 32 without; 12 less for a
+// buffer without normals (DropNormals).
 class VertexBuffer {
 public:
     static constexpr unsigned kStrideWithColors = 36;
     static constexpr unsigned kStrideWithoutColors = 32;
     static constexpr unsigned kNormalOffset = 12;
-    static constexpr unsigned kColorOffset = 24;
 
     VertexBuffer(unsigned usage, bool hasColors, unsigned vertexCount);
     virtual ~VertexBuffer() = default;
@@ -31,6 +31,10 @@ public:
 
     // Writes one converted colour into every vertex; nothing without colours.
     void SetAllColors(const Color& c);
+    // Leaves the normals out, for vertices drawn without lighting: 12 bytes less a vertex to
+    // hand to the driver. The vertices are cleared. GetNormal then reads (0, 0, 0) and
+    // SetNormal does nothing.
+    void DropNormals();
 
     // The conversion rules: 255 at or above 1, 0 at or below 0, else c × 255 + 0.5 truncated.
     static std::uint32_t ToArgb(const Color& c);
@@ -38,6 +42,7 @@ public:
 
     unsigned GetUsage() const { return usage; }
     bool HasColors() const { return hasColors; }
+    bool HasNormals() const { return hasNormals; }
     unsigned GetStride() const { return stride; }
     unsigned GetVertexCount() const { return vertexCount; }
     bool IsLocked() const { return locked; }
@@ -50,7 +55,8 @@ public:
     }
     // Serial and revision: whether a copy made of the buffer is still good.
     const BufferRevision& Written() const { return written; }
-    unsigned GetTexCoordOffset() const { return hasColors ? 28 : 24; }
+    unsigned GetColorOffset() const { return hasNormals ? 24 : 12; }
+    unsigned GetTexCoordOffset() const { return GetColorOffset() + (hasColors ? 4 : 0); }
 
     // Element access for builders and tests; they do not lock.
     Vector3 GetPosition(unsigned i) const;
@@ -69,6 +75,7 @@ protected:
 
     unsigned usage;
     bool hasColors;
+    bool hasNormals = true;
     unsigned stride;
     unsigned vertexCount;
     std::vector<std::uint8_t> data;

@@ -632,6 +632,7 @@ void RenderSystem_GL::SetDefaultStates() {
     layer = kLayerOff;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
+    normalArrayOn = true;
     for (unsigned stage = 0; stage < stageCount; ++stage) {
         gl.ActiveTexture(GL_TEXTURE0 + stage);
         if (stage == 0) {
@@ -1161,13 +1162,23 @@ void RenderSystem_GL::DrawPrimitives(bool strip, IndexBuffer& indices, VertexBuf
     const std::uint8_t* base = at(0);
     const auto glStride = static_cast<GLsizei>(stride);
     glVertexPointer(3, GL_FLOAT, glStride, base);
-    glNormalPointer(GL_FLOAT, glStride, base + VertexBuffer::kNormalOffset);
+    // Vertices without normals are drawn unlit: the array is off and nothing reads it.
+    if (vertices.HasNormals()) {
+        if (!normalArrayOn) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            normalArrayOn = true;
+        }
+        glNormalPointer(GL_FLOAT, glStride, base + VertexBuffer::kNormalOffset);
+    } else if (normalArrayOn) {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        normalArrayOn = false;
+    }
 
     if (vertices.HasColors()) {
         glEnableClientState(GL_COLOR_ARRAY);
         if (hasBgraArrays) {
             // A8R8G8B8 words lie in memory as B, G, R, A.
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + VertexBuffer::kColorOffset);
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, glStride, base + vertices.GetColorOffset());
         } else {
             std::size_t n = vertices.GetVertexCount();
             colorScratch.resize(n * 4);

@@ -177,6 +177,7 @@ private:
     bool baseLevelOnly = false;   // SetBaseLevelOnly
     bool hasBgraArrays = false;
     bool finishOnPresent = false;
+    bool normalArrayOn = false;  // GL_NORMAL_ARRAY, off for vertices without normals
     bool vsyncWarned = false;
     std::vector<LightState> lightStates;
     MaterialState material;

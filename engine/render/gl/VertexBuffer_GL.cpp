@@ -17,6 +17,9 @@ VertexBuffer_GL::VertexBuffer_GL(RenderSystem* renderSystem, unsigned usage, boo
 VertexBuffer_GL::VertexBuffer_GL(RenderSystem* renderSystem, const VertexBuffer& source)
     : VertexBuffer(source.GetUsage(), source.HasColors(), source.GetVertexCount()),
       renderSystem(renderSystem) {
+    if (!source.HasNormals()) {
+        DropNormals();
+    }
     data.assign(source.GetData(),
                 source.GetData() + static_cast<std::size_t>(vertexCount) * stride);
 }

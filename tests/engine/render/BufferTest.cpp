@@ -64,6 +64,38 @@ TEST(VertexBufferTest, FactoriesSetWhiteAndConvertLayouts) {
     EXPECT_EQ(plain->GetPosition(0), Vector3(0, 1, 2));
 }
 
+TEST(VertexBufferTest, WithoutNormalsTheOtherFieldsMoveUp) {
+    RenderFixtureParts parts;
+    auto rs = parts.MakeNull();
+    for (bool colours : {true, false}) {
+        std::unique_ptr<VertexBuffer> b(rs->CreateVertexBuffer(0, colours, 3));
+        b->DropNormals();
+        EXPECT_FALSE(b->HasNormals());
+        EXPECT_EQ(b->GetStride(), colours ? 24u : 20u);
+        EXPECT_EQ(b->GetTexCoordOffset(), colours ? 16u : 12u);
+        for (unsigned i = 0; i < 3; ++i) {
+            b->SetPosition(i, {float(i), 2, 3});
+            b->SetNormal(i, {0, 0, 1});  // nowhere to go: nothing written
+            b->SetColorArgb(i, 0xFF000010u + i);
+            b->SetTexCoord(i, 0.5f * i, 1);
+        }
+        for (unsigned i = 0; i < 3; ++i) {
+            EXPECT_EQ(b->GetPosition(i), Vector3(float(i), 2, 3));
+            EXPECT_EQ(b->GetNormal(i), Vector3(0, 0, 0));
+            EXPECT_EQ(b->GetColorArgb(i), colours ? 0xFF000010u + i : 0u);
+            float u = 0, v = 0;
+            b->GetTexCoord(i, u, v);
+            EXPECT_EQ(u, 0.5f * i);
+            EXPECT_EQ(v, 1);
+        }
+        // The exact copy keeps the layout and the bytes.
+        std::unique_ptr<VertexBuffer> copy(rs->CreateVertexBuffer(*b));
+        EXPECT_FALSE(copy->HasNormals());
+        ASSERT_EQ(copy->GetStride(), b->GetStride());
+        EXPECT_EQ(0, std::memcmp(copy->GetData(), std::as_const(*b).GetData(), 3 * b->GetStride()));
+    }
+}
+
 TEST(IndexBufferTest, WidthRangeAndCopies) {
     RenderFixtureParts parts;
     auto rs = parts.MakeNull();

@@ -201,6 +201,79 @@ TEST_F(ModelBatchTest, OneDrawOfTheVerticesInWorldSpace) {
     EXPECT_EQ(u, 3);
 }
 
+TEST_F(ModelBatchTest, AnUnlitRunIsMergedWithoutNormals) {
+    // Two coloured quads drawn without lighting: position, colour and coordinates merged,
+    // 12 bytes a vertex fewer for the driver.
+    auto make = [&](float x) {
+        Model* m = w.models.CreateEmpty(
+            ModelFlags::kActive | ModelFlags::kTriangleList | ModelFlags::kVertexColors, 4, 6,
+            nullptr, nullptr);
+        for (unsigned i = 0; i < 4; ++i) {
+            m->vertexBuffer->SetPosition(i, {float(i & 1), float(i >> 1), 0});
+            m->vertexBuffer->SetNormal(i, {0, 0, 1});
+            m->vertexBuffer->SetColorArgb(i, 0xFF203040u + i);
+            m->vertexBuffer->SetTexCoord(i, float(i), 0.5f);
+        }
+        const unsigned quad[6] = {0, 1, 2, 2, 1, 3};
+        for (unsigned k = 0; k < 6; ++k) {
+            m->indexBuffer->SetIndex(k, quad[k]);
+        }
+        m->SetIndexCount(6);
+        m->drawCount = m->primitiveCount;
+        m->world = Matrix4::Translation({x, 0, -10});
+        return m;
+    };
+    Model* a = make(0);
+    Model* b = make(5);
+    ASSERT_TRUE(a->vertexBuffer->HasColors());
+    ASSERT_FALSE(a->GetFlags() & ModelFlags::kLighting);
+    ModelBatch batch(w.renderSystem.get());
+    Model* const run[2] = {a, b};
+    batch.Draw(run, 2);
+    const VertexBuffer& merged = *batch.GetVertices();
+    EXPECT_FALSE(merged.HasNormals());
+    EXPECT_EQ(merged.GetStride(), 24u);
+    EXPECT_FALSE(w.renderSystem->GetLighting());
+    for (unsigned i = 0; i < 8; ++i) {
+        const unsigned k = i % 4;
+        EXPECT_EQ(merged.GetPosition(i),
+                  Vector3(float(k & 1) + (i < 4 ? 0 : 5), float(k >> 1), -10));
+        EXPECT_EQ(merged.GetColorArgb(i), 0xFF203040u + k);
+        float u = 0, v = 0;
+        merged.GetTexCoord(i, u, v);
+        EXPECT_EQ(u, float(k));
+        EXPECT_EQ(v, 0.5f);
+    }
+}
+
+TEST_F(ModelBatchTest, RunsHandedBetweenLayoutsKeepTheirBuffersSmall) {
+    // A lit run and an unlit one every frame, each in another order every other frame: new
+    // runs, which take the buffers of the runs let go, of either layout. Their size follows
+    // the runs, not the turns.
+    Model* lit[2] = {Box(-3), Box(3)};
+    Model* unlit[2] = {Box(-6), Box(6)};
+    for (Model* m : lit) {
+        m->SetFlags(ModelFlags::kLighting);
+    }
+    for (Model* m : unlit) {
+        m->ClearFlags(ModelFlags::kLighting);
+    }
+    ModelBatch batch(w.renderSystem.get());
+    for (int turn = 0; turn < 40; ++turn) {
+        const int first = turn % 2;
+        for (int f = 0; f < 2; ++f) {
+            batch.NextFrame();
+            for (Model** models : {lit, unlit}) {
+                Model* const run[2] = {models[first], models[1 - first]};
+                batch.Draw(run, 2);
+                ASSERT_EQ(batch.GetVertices()->HasNormals(), models == lit);
+                // 48 vertices: the smallest merged buffer, 64, holds them.
+                ASSERT_EQ(batch.GetVertices()->GetVertexCount(), 64u) << "turn " << turn;
+            }
+        }
+    }
+}
+
 TEST_F(ModelBatchTest, PlacesInOnePictureShareADrawWithTheirMatricesBaked) {
     // Two boxes showing other cells of one picture through their texture matrices.
     Model* a = Box(0);
