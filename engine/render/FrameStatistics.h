@@ -9,8 +9,8 @@ namespace VarnelEngine {
 
 // What the frames cost the rasteriser: per presented frame, the draws, triangles, the bytes
 // of buffers handed over and (on a backend that can count them) the fragments that passed
-// every test. Off unless something
-// installs one with RenderSystem::SetFrameStatistics; the overdraw benchmark does.
+// every test. Off unless something installs one with RenderSystem::SetFrameStatistics; the
+// overdraw benchmark does.
 class FrameStatistics {
 public:
     struct Frame {

@@ -427,16 +427,16 @@ const ModelBatch::Merged* ModelBatch::Find(Model* const* models, std::size_t cou
         }
     }
     if (!slot) {
-        // A spare run of the same vertex layout keeps its buffer.
-        const bool colors = models[0]->vertexBuffer->HasColors();
-        const bool normals = (models[0]->GetFlags() & kLighting) != 0;
-        auto fits = std::find_if(spare.rbegin(), spare.rend(), [&](const auto& s) {
-            return s->vertices && s->vertices->HasColors() == colors &&
-                   s->vertices->HasNormals() == normals;
-        });
         if (spare.empty()) {
             merged.push_back(std::make_unique<Merged>());
         } else {
+            // A spare run of the same vertex layout keeps its buffer.
+            const bool colors = models[0]->vertexBuffer->HasColors();
+            const bool normals = (models[0]->GetFlags() & kLighting) != 0;
+            auto fits = std::find_if(spare.rbegin(), spare.rend(), [&](const auto& s) {
+                return s->vertices && s->vertices->HasColors() == colors &&
+                       s->vertices->HasNormals() == normals;
+            });
             auto taken = fits != spare.rend() ? std::prev(fits.base()) : spare.end() - 1;
             merged.push_back(std::move(*taken));
             spare.erase(taken);
